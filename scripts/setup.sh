@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Makes a Debian 12 machine ready to build and test Velkarn: toolchains, Wine, Xvfb,
+# fonts, and the MinGW build of minizip from Debian's source package.
+# Idempotent: a second run only checks and returns within seconds.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+deps="$root/build/deps"
+
+packages=(
+  cmake make g++ clang libclang-rt-14-dev googletest
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  wine wine64 fonts-wine fonts-wqy-microhei locales
+  xvfb xauth imagemagick dpkg-dev xz-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The Chinese locale gives Wine the ANSI code page 936 for the GBK pass of the tests.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf8$'; then
+  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
+
+# minizip for the Windows target: Debian ships it for MinGW only as source, with its
+# security patches applied by dpkg-source. A private apt configuration holds the deb-src
+# entries so the machine's own sources stay untouched.
+minizip_lib="$deps/mingw/lib/libminizip.a"
+if [[ ! -f "$minizip_lib" ]]; then
+  apt_dir="$deps/apt"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$deps/src"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    grep -q '^Types: *deb$' "$f" || continue
+    sed 's/^Types: *deb$/Types: deb-src/' "$f" > "$apt_dir/sources.list.d/$(basename "$f")"
+  done
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list > "$apt_dir/sources.list.d/main-src.list"
+  fi
+  apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+            -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+            -o "APT::Sandbox::User=root")
+  apt-get "${apt_opts[@]}" update -qq
+  rm -rf "$deps/src/minizip"*
+  (cd "$deps/src" && apt-get "${apt_opts[@]}" source -qq minizip >/dev/null)
+  src=$(find "$deps/src" -maxdepth 1 -type d -name 'minizip-*' | head -n 1)
+  obj="$deps/src/minizip-obj"
+  mkdir -p "$obj" "$deps/mingw/lib" "$deps/mingw/include/minizip"
+  for c in ioapi unzip zip iowin32; do
+    x86_64-w64-mingw32-gcc-posix -O2 -c "$src/$c.c" -o "$obj/$c.o"
+  done
+  x86_64-w64-mingw32-ar rcs "$minizip_lib" "$obj"/*.o
+  cp "$src"/{ioapi,unzip,zip,iowin32,crypt}.h "$deps/mingw/include/minizip/"
+  echo "setup: built $(basename "$src") for MinGW"
+fi

@@ -1,0 +1,49 @@
+#pragma once
+// The file system as the console uses it. Paths are GBK text with "\" separators; they
+// are converted to the system's wide text at the call. No function throws: failures are
+// reported through the result, and on failure output values are untouched.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkarn::platform {
+
+struct PathAttributes {
+  bool directory = false;
+  bool readOnly = false;
+  bool link = false;  // a junction or symbolic link (reparse point)
+};
+
+struct DirectoryEntry {
+  std::string name;  // name only, not a path
+  PathAttributes attributes;
+};
+
+// Attributes of an existing path; nullopt when it does not exist. "D:" names the drive.
+std::optional<PathAttributes> QueryPathAttributes(const std::string& path);
+
+// The entries that match a search pattern such as "C:\dir\*", in the system's order,
+// hidden and system entries included, "." and ".." included when the system lists them.
+// nullopt when nothing matches or the folder can't be listed.
+std::optional<std::vector<DirectoryEntry>> ListMatchingEntries(const std::string& pattern);
+
+// The first entry that matches a search pattern, or nullopt.
+std::optional<DirectoryEntry> FindFirstMatchingEntry(const std::string& pattern);
+
+// Creates one directory; true when it was created or already is a directory.
+bool CreateOneDirectory(const std::string& path);
+// Removes an empty directory, or a directory link without touching its target.
+bool RemoveEmptyDirectory(const std::string& path);
+bool DeleteOneFile(const std::string& path);
+bool ClearReadOnlyAttribute(const std::string& path);
+
+// The whole content of a file; nullopt when it can't be read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// Replaces the file's content in one move: the bytes go to a temporary file in the same
+// folder, which then replaces the file (retrying briefly while another program holds it
+// open). The folder must exist. On failure the old file is left as it was.
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace velkarn::platform

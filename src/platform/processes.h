@@ -1,0 +1,59 @@
+#pragma once
+// Processes and the top-level windows of processes. Executable names and captions are
+// GBK text. No function throws.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkarn::platform {
+
+struct ProcessEntry {
+  std::uint32_t id = 0;
+  std::string executableName;  // file name as the system lists it, e.g. "AccountServer.exe"
+};
+
+// The running processes in snapshot order; nullopt when no snapshot could be taken.
+std::optional<std::vector<ProcessEntry>> SnapshotProcesses();
+
+std::uint32_t CurrentProcessId();
+
+// Full path of the running program file, e.g. "D:\Velkarn\Velkarn.exe".
+std::string CurrentProgramPath();
+
+// Starts a program as a separate process. The program path is passed apart from the
+// arguments, so a path with blanks can't be read as another program. Gives the new
+// process id, or nullopt when it could not be started. No handle is kept.
+std::optional<std::uint32_t> StartProgram(const std::string& programPath,
+                                          const std::string& arguments,
+                                          const std::string& workingDirectory);
+
+// Ends a process by id with the given exit code; false when it can't be opened or ended.
+bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode);
+
+// A top-level window of any process; 0 stands for none.
+using WindowId = std::uintptr_t;
+
+struct TopLevelWindowState {
+  std::uint32_t processId = 0;
+  bool visible = false;
+  bool hasParentOrOwner = false;
+};
+
+// The top-level windows from the top of the window order down.
+std::vector<WindowId> TopLevelWindowsInOrder();
+
+// The state of a window; nullopt when the window no longer exists.
+std::optional<TopLevelWindowState> QueryTopLevelWindow(WindowId window);
+
+// The window's caption; empty when it has none or is gone.
+std::string ReadWindowCaption(WindowId window);
+
+// Handles the window events waiting for the calling thread, then returns.
+void HandlePendingWindowEvents();
+
+// Milliseconds of a clock that never goes backwards.
+std::uint64_t MonotonicMilliseconds();
+
+}  // namespace velkarn::platform

@@ -1,0 +1,154 @@
+#include "platform/file_system.h"
+
+#include <algorithm>
+
+#include "platform/wide_text.h"
+#include "platform/win32/scoped_handles.h"
+
+namespace velkarn::platform {
+namespace {
+
+using win32::AdoptHandle;
+using win32::UniqueFindHandle;
+
+PathAttributes FromAttributeBits(DWORD bits) {
+  return PathAttributes{
+      .directory = (bits & FILE_ATTRIBUTE_DIRECTORY) != 0,
+      .readOnly = (bits & FILE_ATTRIBUTE_READONLY) != 0,
+      .link = (bits & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+  };
+}
+
+DirectoryEntry FromFindData(const WIN32_FIND_DATAW& data) {
+  return DirectoryEntry{FromWideText(data.cFileName), FromAttributeBits(data.dwFileAttributes)};
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+    DWORD done = 0;
+    if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr) || done == 0) return false;
+    written += done;
+  }
+  return true;
+}
+
+// A name in the file's own folder that no other writer uses at the same time.
+std::wstring TemporaryNameBeside(const std::wstring& path) {
+  static LONG counter = 0;
+  return path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+}
+
+bool IsSharingFailure(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+std::optional<PathAttributes> QueryPathAttributes(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const DWORD bits = GetFileAttributesW(ToWideText(path).c_str());
+  if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return FromAttributeBits(bits);
+}
+
+std::optional<std::vector<DirectoryEntry>> ListMatchingEntries(const std::string& pattern) {
+  if (pattern.empty()) return std::nullopt;
+  WIN32_FIND_DATAW data;
+  HANDLE first = FindFirstFileW(ToWideText(pattern).c_str(), &data);
+  if (first == INVALID_HANDLE_VALUE) return std::nullopt;
+  UniqueFindHandle find(first);
+  std::vector<DirectoryEntry> entries;
+  do {
+    entries.push_back(FromFindData(data));
+  } while (FindNextFileW(find.get(), &data));
+  return entries;
+}
+
+std::optional<DirectoryEntry> FindFirstMatchingEntry(const std::string& pattern) {
+  if (pattern.empty()) return std::nullopt;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(ToWideText(pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(find);
+  return FromFindData(data);
+}
+
+bool CreateOneDirectory(const std::string& path) {
+  if (CreateDirectoryW(ToWideText(path).c_str(), nullptr)) return true;
+  const auto attributes = QueryPathAttributes(path);
+  return attributes && attributes->directory;
+}
+
+bool RemoveEmptyDirectory(const std::string& path) {
+  return RemoveDirectoryW(ToWideText(path).c_str()) != 0;
+}
+
+bool DeleteOneFile(const std::string& path) { return DeleteFileW(ToWideText(path).c_str()) != 0; }
+
+bool ClearReadOnlyAttribute(const std::string& path) {
+  const std::wstring wide = ToWideText(path);
+  const DWORD bits = GetFileAttributesW(wide.c_str());
+  if (bits == INVALID_FILE_ATTRIBUTES) return false;
+  if (!(bits & FILE_ATTRIBUTE_READONLY)) return true;
+  return SetFileAttributesW(wide.c_str(), bits & ~DWORD{FILE_ATTRIBUTE_READONLY}) != 0;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  auto file = AdoptHandle(CreateFileW(ToWideText(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
+    DWORD done = 0;
+    if (!ReadFile(file.get(), bytes.data() + got, chunk, &done, nullptr)) return std::nullopt;
+    if (done == 0) break;  // the file shrank while it was read
+    got += done;
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  if (path.empty()) return false;
+  const std::wstring target = ToWideText(path);
+  // Windows refuses to replace a read-only file; Wine would not, so ask first.
+  const DWORD targetBits = GetFileAttributesW(target.c_str());
+  if (targetBits != INVALID_FILE_ATTRIBUTES && (targetBits & FILE_ATTRIBUTE_READONLY)) return false;
+  const std::wstring temporary = TemporaryNameBeside(target);
+  {
+    auto file = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    if (!WriteAll(file.get(), bytes)) {
+      file.reset();
+      DeleteFileW(temporary.c_str());
+      return false;
+    }
+  }
+  // Another program (an editor, a virus scanner) may hold the file for a moment.
+  constexpr int kAttempts = 20;
+  constexpr DWORD kRetryPauseMs = 50;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(temporary.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if (attempt == kAttempts || !IsSharingFailure(error)) break;
+    Sleep(kRetryPauseMs);
+  }
+  DeleteFileW(temporary.c_str());
+  return false;
+}
+
+}  // namespace velkarn::platform

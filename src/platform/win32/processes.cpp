@@ -1,0 +1,124 @@
+#include "platform/processes.h"
+
+#include "platform/wide_text.h"
+#include "platform/win32/scoped_handles.h"
+
+#include <tlhelp32.h>
+
+namespace velkarn::platform {
+namespace {
+
+using win32::AdoptHandle;
+
+std::wstring QuoteArgument(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+}  // namespace
+
+std::optional<std::vector<ProcessEntry>> SnapshotProcesses() {
+  auto snapshot = AdoptHandle(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return std::nullopt;
+  PROCESSENTRY32W entry;
+  entry.dwSize = sizeof entry;
+  std::vector<ProcessEntry> processes;
+  if (!Process32FirstW(snapshot.get(), &entry)) return processes;
+  do {
+    processes.push_back({entry.th32ProcessID, FromWideText(entry.szExeFile)});
+  } while (Process32NextW(snapshot.get(), &entry));
+  return processes;
+}
+
+std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+std::string CurrentProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (got == 0) return {};
+    if (got < path.size()) {
+      path.resize(got);
+      return FromWideText(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::optional<std::uint32_t> StartProgram(const std::string& programPath,
+                                          const std::string& arguments,
+                                          const std::string& workingDirectory) {
+  const std::wstring program = ToWideText(programPath);
+  // The command line repeats the program quoted, as programs expect in argv[0].
+  std::wstring commandLine = QuoteArgument(program);
+  if (!arguments.empty()) commandLine += L" " + ToWideText(arguments);
+  const std::wstring directory = ToWideText(workingDirectory);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
+    return std::nullopt;
+  }
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return info.dwProcessId;
+}
+
+bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode) {
+  auto process = AdoptHandle(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+  if (!process) return false;
+  if (!TerminateProcess(process.get(), exitCode)) return false;
+  WaitForSingleObject(process.get(), 5000);
+  return true;
+}
+
+namespace {
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<WindowId>*>(list)->push_back(reinterpret_cast<WindowId>(window));
+  return TRUE;
+}
+}  // namespace
+
+std::vector<WindowId> TopLevelWindowsInOrder() {
+  std::vector<WindowId> windows;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::optional<TopLevelWindowState> QueryTopLevelWindow(WindowId window) {
+  HWND hwnd = reinterpret_cast<HWND>(window);
+  if (!IsWindow(hwnd)) return std::nullopt;
+  TopLevelWindowState state;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(hwnd, &processId);
+  state.processId = processId;
+  state.visible = IsWindowVisible(hwnd) != 0;
+  state.hasParentOrOwner = GetAncestor(hwnd, GA_PARENT) != GetDesktopWindow() ||
+                           GetWindow(hwnd, GW_OWNER) != nullptr;
+  return state;
+}
+
+std::string ReadWindowCaption(WindowId window) {
+  HWND hwnd = reinterpret_cast<HWND>(window);
+  const int length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(hwnd, caption.data(), length + 1);
+  caption.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return FromWideText(caption);
+}
+
+void HandlePendingWindowEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Leave the quit request for the event loop that owns it.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+std::uint64_t MonotonicMilliseconds() { return GetTickCount64(); }
+
+}  // namespace velkarn::platform

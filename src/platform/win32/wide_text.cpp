@@ -1,0 +1,34 @@
+#include "platform/wide_text.h"
+
+#include <climits>
+
+#include "platform/win32/win32_headers.h"
+
+namespace velkarn::platform {
+namespace {
+constexpr UINT kGbkCodePage = 936;
+}
+
+std::wstring ToWideText(std::string_view gbk) {
+  if (gbk.empty() || gbk.size() > INT_MAX) return {};
+  const int length = static_cast<int>(gbk.size());
+  const int needed = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), length, nullptr, 0);
+  if (needed <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), length, wide.data(), needed);
+  return wide;
+}
+
+std::string FromWideText(std::wstring_view wide) {
+  wide = wide.substr(0, wide.find(L'\0'));
+  if (wide.empty() || wide.size() > INT_MAX) return {};
+  const int length = static_cast<int>(wide.size());
+  const int needed =
+      WideCharToMultiByte(kGbkCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return {};
+  std::string gbk(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(kGbkCodePage, 0, wide.data(), length, gbk.data(), needed, nullptr, nullptr);
+  return gbk;
+}
+
+}  // namespace velkarn::platform

@@ -1,0 +1,19 @@
+#pragma once
+// Path texts split the GBK way: a trail byte 0x5C inside a double-byte character (乗 is
+// 81 5C) is not a separator.
+
+#include <string>
+#include <string_view>
+
+namespace velkarn {
+
+// The text up to and including the last "\" separator, or the empty text without one.
+std::string TextUpToLastSeparator(std::string_view path);
+
+// The path with one "\" separator at its end (added when it has none).
+std::string WithTrailingSeparator(std::string_view path);
+
+// The path with every "/" separator turned into "\".
+std::string WithBackslashes(std::string_view path);
+
+}  // namespace velkarn

@@ -1,0 +1,57 @@
+#pragma once
+// The text model of Windows-style profile (INI) files over GBK bytes.
+//
+// Reading follows the Windows profile functions: section and key names compare without
+// regard to ASCII case, the first matching section wins, names and values are read with
+// surrounding blanks removed and one pair of enclosing quotes stripped, and a missing
+// section or key reads as the empty text.
+//
+// Writing changes only the bytes it must: an existing key keeps its line, its name as
+// spelled and its line end, and only the text after "=" is replaced; a missing key is
+// added after the last non-blank line of its section; a missing section is appended at
+// the end of the text. New lines end with CR LF. Values are written exactly as given.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkarn {
+
+struct ProfileLine {
+  enum class Kind { Blank, Section, Entry, Other };
+  Kind kind = Kind::Blank;
+  std::string_view name;   // section name or key, without surrounding blanks
+  std::string_view value;  // entry value, without surrounding blanks, quotes kept
+  std::size_t begin = 0;       // offset of the line's first byte
+  std::size_t contentEnd = 0;  // offset of the line end ("\r\n", "\n") or of the text's end
+  std::size_t end = 0;         // offset just after the line end
+  std::size_t valueBegin = 0;  // offset just after "=", or contentEnd when the line has none
+  bool hasEquals = false;
+};
+
+// Walks the lines of a profile text in order. The views point into the text.
+class ProfileLineReader {
+ public:
+  explicit ProfileLineReader(std::string_view text) : text_(text) {}
+  bool Next(ProfileLine& line);
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// The value as the Windows profile functions give it: one pair of matching enclosing
+// quotes (" or ') removed.
+std::string_view UnquoteProfileValue(std::string_view value);
+
+std::string ReadProfileValue(std::string_view text, std::string_view section,
+                             std::string_view key);
+
+std::vector<std::string> ReadProfileSectionNames(std::string_view text);
+
+// The text after setting `key` of `section` to `value`.
+std::string WriteProfileValue(std::string_view text, std::string_view section,
+                              std::string_view key, std::string_view value);
+
+}  // namespace velkarn
