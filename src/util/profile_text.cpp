@@ -122,7 +122,7 @@ std::string WriteProfileValue(std::string_view text, std::string_view section,
     }
     if (inSection && line.kind != ProfileLine::Kind::Blank) {
       insertAt = line.end;
-      insertAfterUnterminatedLine = line.end == line.contentEnd;
+      insertAfterUnterminatedLine = text[line.end - 1] != '\n';
     }
   }
 

@@ -73,6 +73,8 @@ TEST(ProfileText, WritesChangeOnlyWhatTheyMust) {
        "[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2\r\n"},
       {"adds a key to the last section without a line end", "[a]\r\nx=1", "a", "y", "2",
        "[a]\r\nx=1\r\ny=2\r\n"},
+      {"adds a key after a last line that ends in a lone CR", "[a]\r\nx=1\r", "a", "y", "2",
+       "[a]\r\nx=1\r\r\ny=2\r\n"},
       {"adds a key under a bare header", "[a]\r\n[b]\r\n", "a", "k", "v",
        "[a]\r\nk=v\r\n[b]\r\n"},
       {"appends a missing section directly after the last line", "[a]\r\nx=1\r\n", "b", "y",
