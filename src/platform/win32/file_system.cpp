@@ -140,7 +140,7 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
   constexpr DWORD kRetryPauseMs = 50;
   for (int attempt = 1;; ++attempt) {
     if (MoveFileExW(temporary.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING)) {
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
     const DWORD error = GetLastError();
