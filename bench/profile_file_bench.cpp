@@ -1,5 +1,7 @@
 // Reading one key from, and writing one key into, a DirSet.ini of 1,000 zones, each as a
 // ratio to reading the file's bytes once. Goals: reading <= 3x, writing <= 6x.
+// For context it also prints the cost of merely replacing the file with the same bytes,
+// the floor under any write that never leaves a half-written file.
 
 #include <algorithm>
 #include <chrono>
@@ -61,6 +63,8 @@ int main() {
 
   const double readBytes = MedianMicroseconds([&] { velkarn::platform::ReadFileBytes(path); }, 20);
   const double readKey = MedianMicroseconds([&] { registry.Read("1000", "RunGateIcoIndex"); }, 20);
+  const double replaceFile =
+      MedianMicroseconds([&] { velkarn::platform::ReplaceFileBytes(path, text); }, 20);
   const double writeKey =
       MedianMicroseconds([&] { registry.Write("500", "AccPort", std::to_string(toggle++)); }, 20);
 
@@ -68,6 +72,7 @@ int main() {
               text.size(), readBytes);
   std::printf("read one key:  %.2fx (goal <= 3)\n", readKey / readBytes);
   std::printf("write one key: %.2fx (goal <= 6)\n", writeKey / readBytes);
+  std::printf("  of which replacing the file in one move costs %.2fx\n", replaceFile / readBytes);
   velkarn::RemoveDirectoryTree(folder);
   return 0;
 }

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the profile-file reader and writer. Besides not crashing, a
-// write must read back the value it wrote and keep every section of the file.
+// Feeds arbitrary bytes to the profile-file reader and writer. Besides not crashing, the
+// reader must agree with a plain line-by-line reading, and a write must read back the
+// value it wrote and keep every section of the file.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,29 @@
 
 #include "util/gbk_text.h"
 #include "util/profile_text.h"
+
+namespace {
+
+// The plain reading: every line in order, the first section of the name, its first key.
+// The reader under test skips ahead to section headers; both must agree.
+std::string ReadByWalkingEveryLine(std::string_view text, std::string_view section,
+                                   std::string_view key) {
+  velkarn::ProfileLineReader reader(text);
+  velkarn::ProfileLine line;
+  bool inSection = false;
+  while (reader.Next(line)) {
+    if (line.kind == velkarn::ProfileLine::Kind::Section) {
+      if (inSection) break;
+      inSection = velkarn::EqualsIgnoringAsciiCase(line.name, section);
+    } else if (inSection && line.kind == velkarn::ProfileLine::Kind::Entry &&
+               velkarn::EqualsIgnoringAsciiCase(line.name, key)) {
+      return std::string(velkarn::UnquoteProfileValue(line.value));
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -21,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view key = colon == std::string_view::npos ? "k" : head.substr(colon + 1);
 
   const auto sectionsBefore = velkarn::ReadProfileSectionNames(text);
-  velkarn::ReadProfileValue(text, section, key);
+  if (velkarn::ReadProfileValue(text, section, key) != ReadByWalkingEveryLine(text, section, key))
+    std::abort();
 
   // Names with line breaks, brackets, "=" or blanks at their ends can't round-trip.
   for (char c : std::string(section) + std::string(key)) {

@@ -3,8 +3,10 @@
 // are converted to the system's wide text at the call. No function throws: failures are
 // reported through the result, and on failure output values are untouched.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkarn::platform {
@@ -44,6 +46,11 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // Replaces the file's content in one move: the bytes go to a temporary file in the same
 // folder, which then replaces the file (retrying briefly while another program holds it
 // open). The folder must exist. On failure the old file is left as it was.
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
+// The pieces are written one after the other, so a caller that changes one span of a large
+// file need not build the whole new content first.
+bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string_view> pieces);
+inline bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+  return ReplaceFileBytes(path, {bytes});
+}
 
 }  // namespace velkarn::platform

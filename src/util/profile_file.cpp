@@ -22,7 +22,10 @@ void ProfileFile::Write(std::string_view section, std::string_view key,
   const auto current = platform::ReadFileBytes(path_);
   // A file that exists but can't be read is left alone rather than replaced by one key.
   if (!current && platform::QueryPathAttributes(path_)) return;
-  platform::ReplaceFileBytes(path_, WriteProfileValue(current.value_or(std::string()), section, key, value));
+  const std::string_view text = current ? std::string_view(*current) : std::string_view();
+  const ProfileEdit edit = PlanProfileWrite(text, section, key, value);
+  platform::ReplaceFileBytes(path_, {text.substr(0, edit.offset), edit.inserted,
+                                     text.substr(edit.offset + edit.removed)});
 }
 
 }  // namespace velkarn

@@ -18,48 +18,83 @@ std::string_view TrimProfileBlanks(std::string_view text) {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// Offset of the first line at or after `from` (a line start) whose first non-blank byte
+// is "[", or npos. Searching for "[" skips the body of long files quickly; a "[" counts
+// only when nothing but blanks stands between it and the start of its line, which also
+// rules out a "[" that is the trail byte of a double-byte character.
+std::size_t NextBracketLine(std::string_view text, std::size_t from) {
+  for (std::size_t bracket = text.find('[', from); bracket != std::string_view::npos;
+       bracket = text.find('[', bracket + 1)) {
+    std::size_t lineStart = bracket;
+    while (lineStart > from && IsProfileBlank(text[lineStart - 1])) --lineStart;
+    if (lineStart == from || text[lineStart - 1] == '\n') return lineStart;
+  }
+  return std::string_view::npos;
+}
+
+// The line that starts the first section named `section`, or npos.
+std::size_t FindSectionLine(std::string_view text, std::string_view section, ProfileLine& header) {
+  for (std::size_t at = NextBracketLine(text, 0); at != std::string_view::npos;
+       at = NextBracketLine(text, header.end)) {
+    ProfileLineReader reader(text, at);
+    reader.Next(header);
+    if (header.kind == ProfileLine::Kind::Section && EqualsIgnoringAsciiCase(header.name, section)) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool ProfileLineReader::Next(ProfileLine& line) {
   if (pos_ >= text_.size()) return false;
   line = ProfileLine{};
+  const char* const data = text_.data();
+  const char* const textEnd = data + text_.size();
+  const char* const begin = data + pos_;
+  // One pass finds the first non-blank byte, the first "=" and the line end. "=" is never
+  // a GBK trail byte, so it needs no character stepping.
+  const char* first = begin;
+  while (first < textEnd && IsProfileBlank(*first)) ++first;
+  const char* equals = nullptr;
+  const char* cursor = first;
+  for (; cursor < textEnd && *cursor != '\n'; ++cursor) {
+    if (*cursor == '=' && !equals) equals = cursor;
+  }
   line.begin = pos_;
-  const char* start = text_.data() + pos_;
-  const void* newline = std::memchr(start, '\n', text_.size() - pos_);
-  line.end = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - text_.data()) + 1
-                     : text_.size();
-  line.contentEnd = newline ? line.end - 1 : line.end;
+  line.end = static_cast<std::size_t>(cursor - data) + (cursor < textEnd ? 1 : 0);
+  line.contentEnd = static_cast<std::size_t>(cursor - data);
   if (line.contentEnd > line.begin && text_[line.contentEnd - 1] == '\r') --line.contentEnd;
   line.valueBegin = line.contentEnd;
   pos_ = line.end;
 
-  std::string_view content = text_.substr(line.begin, line.contentEnd - line.begin);
-  std::string_view trimmed = TrimProfileBlanks(content);
-  if (trimmed.empty()) {
+  const std::size_t firstAt = static_cast<std::size_t>(first - data);
+  if (firstAt >= line.contentEnd) {
     line.kind = ProfileLine::Kind::Blank;
     return true;
   }
-  if (trimmed.front() == '[') {
-    std::size_t close = FindLastAsciiChar(trimmed, ']');
+  const std::string_view rest = TrimProfileBlanks(text_.substr(firstAt, line.contentEnd - firstAt));
+  if (rest.front() == '[') {
+    const std::size_t close = FindLastAsciiChar(rest, ']');
     if (close == std::string_view::npos) {
       line.kind = ProfileLine::Kind::Other;
     } else {
       line.kind = ProfileLine::Kind::Section;
-      line.name = TrimProfileBlanks(trimmed.substr(1, close - 1));
+      line.name = TrimProfileBlanks(rest.substr(1, close - 1));
     }
     return true;
   }
   line.kind = ProfileLine::Kind::Entry;
-  // "=" is never a GBK trail byte, so a plain search is exact.
-  std::size_t equals = content.find('=');
-  if (equals == std::string_view::npos) {
-    line.name = trimmed;
+  const std::size_t equalsAt = equals ? static_cast<std::size_t>(equals - data) : line.contentEnd;
+  if (equalsAt >= line.contentEnd) {
+    line.name = rest;
     return true;
   }
   line.hasEquals = true;
-  line.name = TrimProfileBlanks(content.substr(0, equals));
-  line.valueBegin = line.begin + equals + 1;
-  line.value = TrimProfileBlanks(content.substr(equals + 1));
+  line.name = TrimProfileBlanks(text_.substr(firstAt, equalsAt - firstAt));
+  line.valueBegin = equalsAt + 1;
+  line.value = TrimProfileBlanks(text_.substr(line.valueBegin, line.contentEnd - line.valueBegin));
   return true;
 }
 
@@ -73,15 +108,11 @@ std::string_view UnquoteProfileValue(std::string_view value) {
 
 std::string ReadProfileValue(std::string_view text, std::string_view section,
                              std::string_view key) {
-  ProfileLineReader reader(text);
   ProfileLine line;
-  bool inSection = false;
-  while (reader.Next(line)) {
-    if (line.kind == ProfileLine::Kind::Section) {
-      if (inSection) break;  // only the first section of that name counts
-      inSection = EqualsIgnoringAsciiCase(line.name, section);
-    } else if (inSection && line.kind == ProfileLine::Kind::Entry &&
-               EqualsIgnoringAsciiCase(line.name, key)) {
+  if (FindSectionLine(text, section, line) == std::string_view::npos) return {};
+  ProfileLineReader reader(text, line.end);
+  while (reader.Next(line) && line.kind != ProfileLine::Kind::Section) {
+    if (line.kind == ProfileLine::Kind::Entry && EqualsIgnoringAsciiCase(line.name, key)) {
       return std::string(UnquoteProfileValue(line.value));
     }
   }
@@ -98,47 +129,52 @@ std::vector<std::string> ReadProfileSectionNames(std::string_view text) {
   return names;
 }
 
-std::string WriteProfileValue(std::string_view text, std::string_view section,
-                              std::string_view key, std::string_view value) {
-  ProfileLineReader reader(text);
+ProfileEdit PlanProfileWrite(std::string_view text, std::string_view section,
+                             std::string_view key, std::string_view value) {
+  ProfileEdit edit;
   ProfileLine line;
-  bool inSection = false, sectionFound = false;
-  std::size_t insertAt = text.size();
-  bool insertAfterUnterminatedLine = false;
+  if (FindSectionLine(text, section, line) == std::string_view::npos) {
+    edit.offset = text.size();
+    if (!text.empty() && text.back() != '\n') edit.inserted.append(kLineEnd);
+    edit.inserted.append("[").append(section).append("]").append(kLineEnd);
+    edit.inserted.append(key).append("=").append(value).append(kLineEnd);
+    return edit;
+  }
 
-  while (reader.Next(line)) {
-    if (line.kind == ProfileLine::Kind::Section) {
-      if (inSection) break;
-      if (EqualsIgnoringAsciiCase(line.name, section)) {
-        inSection = sectionFound = true;
+  // A new key goes after the section's last non-blank line.
+  std::size_t insertAt = line.end;
+  bool insertAfterUnterminatedLine = text[line.end - 1] != '\n';
+  ProfileLineReader reader(text, line.end);
+  while (reader.Next(line) && line.kind != ProfileLine::Kind::Section) {
+    if (line.kind == ProfileLine::Kind::Entry && EqualsIgnoringAsciiCase(line.name, key)) {
+      if (line.hasEquals) {
+        return {line.valueBegin, line.contentEnd - line.valueBegin, std::string(value)};
       }
-    } else if (inSection && line.kind == ProfileLine::Kind::Entry &&
-               EqualsIgnoringAsciiCase(line.name, key)) {
-      std::string result(text.substr(0, line.hasEquals ? line.valueBegin : line.contentEnd));
-      if (!line.hasEquals) result += '=';
-      result.append(value);
-      result.append(text.substr(line.contentEnd));
-      return result;
+      return {line.contentEnd, 0, "=" + std::string(value)};
     }
-    if (inSection && line.kind != ProfileLine::Kind::Blank) {
+    if (line.kind != ProfileLine::Kind::Blank) {
       insertAt = line.end;
       insertAfterUnterminatedLine = text[line.end - 1] != '\n';
     }
   }
+  edit.offset = insertAt;
+  if (insertAfterUnterminatedLine) edit.inserted.append(kLineEnd);
+  edit.inserted.append(key).append("=").append(value).append(kLineEnd);
+  return edit;
+}
 
+std::string ApplyProfileEdit(std::string_view text, const ProfileEdit& edit) {
   std::string result;
-  result.reserve(text.size() + section.size() + key.size() + value.size() + 10);
-  if (sectionFound) {
-    result.append(text.substr(0, insertAt));
-    if (insertAfterUnterminatedLine) result.append(kLineEnd);
-  } else {
-    result.append(text);
-    if (!text.empty() && text.back() != '\n') result.append(kLineEnd);
-    result.append("[").append(section).append("]").append(kLineEnd);
-  }
-  result.append(key).append("=").append(value).append(kLineEnd);
-  if (sectionFound) result.append(text.substr(insertAt));
+  result.reserve(text.size() - edit.removed + edit.inserted.size());
+  result.append(text.substr(0, edit.offset));
+  result.append(edit.inserted);
+  result.append(text.substr(edit.offset + edit.removed));
   return result;
+}
+
+std::string WriteProfileValue(std::string_view text, std::string_view section,
+                              std::string_view key, std::string_view value) {
+  return ApplyProfileEdit(text, PlanProfileWrite(text, section, key, value));
 }
 
 }  // namespace velkarn

@@ -33,12 +33,14 @@ struct ProfileLine {
 // Walks the lines of a profile text in order. The views point into the text.
 class ProfileLineReader {
  public:
-  explicit ProfileLineReader(std::string_view text) : text_(text) {}
+  // `from` must be the offset of a line start.
+  explicit ProfileLineReader(std::string_view text, std::size_t from = 0)
+      : text_(text), pos_(from) {}
   bool Next(ProfileLine& line);
 
  private:
   std::string_view text_;
-  std::size_t pos_ = 0;
+  std::size_t pos_;
 };
 
 // The value as the Windows profile functions give it: one pair of matching enclosing
@@ -49,6 +51,19 @@ std::string ReadProfileValue(std::string_view text, std::string_view section,
                              std::string_view key);
 
 std::vector<std::string> ReadProfileSectionNames(std::string_view text);
+
+// Setting a key changes one span of the text: `removed` bytes at `offset` give way to
+// `inserted`. Writers can stream the three pieces without building the whole new text.
+struct ProfileEdit {
+  std::size_t offset = 0;
+  std::size_t removed = 0;
+  std::string inserted;
+};
+
+ProfileEdit PlanProfileWrite(std::string_view text, std::string_view section,
+                             std::string_view key, std::string_view value);
+
+std::string ApplyProfileEdit(std::string_view text, const ProfileEdit& edit);
 
 // The text after setting `key` of `section` to `value`.
 std::string WriteProfileValue(std::string_view text, std::string_view section,

@@ -23,7 +23,7 @@ DirectoryEntry FromFindData(const WIN32_FIND_DATAW& data) {
   return DirectoryEntry{FromWideText(data.cFileName), FromAttributeBits(data.dwFileAttributes)};
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
@@ -118,7 +118,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string_view> pieces) {
   if (path.empty()) return false;
   const std::wstring target = ToWideText(path);
   // Windows refuses to replace a read-only file; Wine would not, so ask first.
@@ -129,10 +129,12 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
     auto file = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
-    if (!WriteAll(file.get(), bytes)) {
-      file.reset();
-      DeleteFileW(temporary.c_str());
-      return false;
+    for (std::string_view piece : pieces) {
+      if (!WriteAll(file.get(), piece)) {
+        file.reset();
+        DeleteFileW(temporary.c_str());
+        return false;
+      }
     }
   }
   // Another program (an editor, a virus scanner) may hold the file for a moment.
