@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds every build and runs every test: the fuzz targets for a
+# bounded time, the benchmarks (ratios, informative), the native core suite under
+# ASan/UBSan and the Windows suites under Wine. Ends with the two ctest summaries.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+export LANG=C.UTF-8
+bash scripts/setup.sh
+
+step() { printf '\n== %s\n' "$*"; }
+quietly() {  # runs a build step, showing its output only when it fails
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then cat "$log"; rm -f "$log"; return 1; fi
+  rm -f "$log"
+}
+
+jobs=$(nproc)
+step "building: native (ASan/UBSan), fuzz (clang), benchmarks, Windows (MinGW)"
+quietly cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quietly cmake --build build/native -j "$jobs"
+quietly cmake -S . -B build/fuzz -DVELKARN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+quietly cmake --build build/fuzz -j "$jobs"
+quietly cmake -S . -B build/bench -DVELKARN_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
+quietly cmake --build build/bench -j "$jobs" --target benchmarks
+quietly cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+quietly cmake --build build/windows -j "$jobs"
+# The product must import nothing but Windows' own DLLs.
+x86_64-w64-mingw32-objdump -p build/windows/bin/Velkarn.exe | sed -n 's/^\tDLL Name: /Velkarn.exe imports /p'
+
+source tools/wine/session.sh
+wine_session_begin build/windows/wine
+trap wine_session_end EXIT
+
+step "fuzzing (${VELKARN_FUZZ_SECONDS:=60} s per target)"
+for fuzzer in build/fuzz/bin/*_fuzzer; do
+  name=$(basename "$fuzzer")
+  mkdir -p "build/fuzz/corpus/$name" "build/fuzz/findings"
+  if "$fuzzer" -max_total_time="$VELKARN_FUZZ_SECONDS" -artifact_prefix=build/fuzz/findings/ \
+       "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
+    echo "$name: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "build/fuzz/$name.log"), nothing found"
+  else
+    tail -n 40 "build/fuzz/$name.log"
+    echo "$name: FOUND A FAULT (input kept in build/fuzz/findings)"
+    exit 1
+  fi
+done
+
+step "benchmarks"
+for bench in build/bench/bin/*_bench; do
+  [[ -e $bench ]] && "$bench"
+done
+for bench in build/windows/bin/*_bench.exe; do
+  tools/wine/wine-run --state build/windows/wine "$bench"
+done
+
+status=0
+step "native core tests (ASan/UBSan)"
+ctest --test-dir build/native --output-on-failure || status=1
+step "Windows tests under Wine"
+ctest --test-dir build/windows --output-on-failure -j 2 || status=1
+exit $status
