@@ -54,7 +54,7 @@ if [[ ! -f "$minizip_lib" ]]; then
   obj="$deps/src/minizip-obj"
   mkdir -p "$obj" "$deps/mingw/lib" "$deps/mingw/include/minizip"
   for c in ioapi unzip zip iowin32; do
-    x86_64-w64-mingw32-gcc-posix -O2 -c "$src/$c.c" -o "$obj/$c.o"
+    x86_64-w64-mingw32-gcc-posix -O2 -w -c "$src/$c.c" -o "$obj/$c.o"
   done
   x86_64-w64-mingw32-ar rcs "$minizip_lib" "$obj"/*.o
   cp "$src"/{ioapi,unzip,zip,iowin32,crypt}.h "$deps/mingw/include/minizip/"
