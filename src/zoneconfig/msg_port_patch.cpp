@@ -1,0 +1,23 @@
+#include "zoneconfig/msg_port_patch.h"
+
+#include <cstdint>
+
+#include "util/text_rules.h"
+
+namespace velkarn {
+
+MsgPortPatch PatchMsgPortBytes(std::string& bytes, std::string_view msgPort) {
+  constexpr std::string_view kMarker("\x79\x00\xBB", 3);
+  constexpr std::size_t kFieldSize = 4;
+  const std::size_t marker = bytes.find(kMarker);
+  if (marker == std::string::npos) return MsgPortPatch::MarkerMissing;
+  const std::size_t field = marker + kMarker.size();
+  if (bytes.size() - field < kFieldSize) return MsgPortPatch::PortFieldCutShort;
+  const auto port = static_cast<std::uint32_t>(TextToNumber(msgPort));
+  for (std::size_t i = 0; i < kFieldSize; ++i) {
+    bytes[field + i] = static_cast<char>((port >> (8 * i)) & 0xFF);
+  }
+  return MsgPortPatch::Patched;
+}
+
+}  // namespace velkarn

@@ -1,0 +1,36 @@
+#include "zoneconfig/zone_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velkarn {
+namespace {
+
+TEST(ZoneDirectory, PathOnlyForNamesOfOneFolder) {
+  struct Case {
+    std::string_view dir;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"3区", "D:\\魔域\\GameServer\\3区"},
+      {"乗区", "D:\\魔域\\GameServer\\乗区"},  // 乗 ends in byte 5C, which is no separator
+      {"1区 ", "D:\\魔域\\GameServer\\1区 "},
+      {"...", "D:\\魔域\\GameServer\\..."},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"..", std::nullopt},
+      {"..\\config", std::nullopt},
+      {"a\\b", std::nullopt},
+      {"a/b", std::nullopt},
+      {"C:", std::nullopt},
+      {"C:\\Windows", std::nullopt},
+      {"\\", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dir));
+    EXPECT_EQ(ZoneDirectoryPath("D:\\魔域", c.dir), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace velkarn
