@@ -63,7 +63,8 @@ TEST(ProcessUtils, FindsTheVisibleUnownedWindowAndReadsItsChineseCaption) {
   const auto window = WaitForProcessWindow(helper.Id());
   ASSERT_NE(window, 0u);
   EXPECT_EQ(WindowCaption(window), "魔域一区 [V5.0]");
-  EXPECT_EQ(ProcessIdsByName("魔域服务.EXE").count, 1);
+  const auto found = ProcessIdsByName("魔域服务.EXE");
+  EXPECT_NE(std::find(found.ids.begin(), found.ids.end(), helper.Id()), found.ids.end());
 }
 
 TEST(ProcessUtils, NoWindowForAProcessWithoutOne) {
