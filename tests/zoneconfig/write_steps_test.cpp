@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,32 +115,31 @@ const std::vector<std::string> kNewConfigSteps = {
 };
 
 TEST(WriteSteps, ClassicWriterStepsInOrder) {
-  ExpectSameLines(Describe(ClassicWriterSteps()), Join({kCommonSteps,
-                                                        {
-                                                            "pause 2000",
-                                                            "PatchMsgServerPort if MsgPortPatchSelected",
-                                                            "WriteShellFiles if ShellFilesSelected",
-                                                            "AssignZoneIcon if label has 345",
-                                                        },
-                                                        kNewConfigSteps}));
+  const std::vector<std::string> postProcessing = {
+      "pause 2000",
+      "PatchMsgServerPort if MsgPortPatchSelected",
+      "WriteShellFiles if ShellFilesSelected",
+      "AssignZoneIcon if label has 345",
+  };
+  ExpectSameLines(Describe(ClassicWriterSteps()),
+                  Join({kCommonSteps, postProcessing, kNewConfigSteps}));
 }
 
 TEST(WriteSteps, ExtendedWriterStepsInOrder) {
+  const std::vector<std::string> syConfigAndPostProcessing = {
+      "\\syconfig.ini [服务器配置] ACCIP = <external 1>",
+      "\\syconfig.ini [服务器配置] ACC端口 = AccPort",
+      "\\syconfig.ini [服务器配置] 列表端口 = <AccPort+500>",
+      "\\syconfig.ini [服务器配置] 补包端口 = <AccPort+800>",
+      "\\syconfig.ini [数据库配置] my_表 = SqlDBName",
+      "\\syconfig.ini [其它配置] 软件标题 = <Dir>",
+      "pause 2000",
+      "WriteShellFiles if ShellFilesSelected",  // the port patch never runs here
+      "pause 1500",
+      "AssignZoneIcon always",
+  };
   ExpectSameLines(Describe(ExtendedWriterSteps()),
-                  Join({kCommonSteps,
-                        {
-                            "\\syconfig.ini [服务器配置] ACCIP = <external 1>",
-                            "\\syconfig.ini [服务器配置] ACC端口 = AccPort",
-                            "\\syconfig.ini [服务器配置] 列表端口 = <AccPort+500>",
-                            "\\syconfig.ini [服务器配置] 补包端口 = <AccPort+800>",
-                            "\\syconfig.ini [数据库配置] my_表 = SqlDBName",
-                            "\\syconfig.ini [其它配置] 软件标题 = <Dir>",
-                            "pause 2000",
-                            "WriteShellFiles if ShellFilesSelected",
-                            "pause 1500",
-                            "AssignZoneIcon always",
-                        },
-                        kNewConfigSteps}));
+                  Join({kCommonSteps, syConfigAndPostProcessing, kNewConfigSteps}));
 }
 
 TEST(WriteSteps, PackageLabelLeadsToItsWritersSteps) {
