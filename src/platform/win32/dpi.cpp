@@ -1,0 +1,26 @@
+#include "platform/win32/dpi.h"
+
+namespace velkarn::platform::win32 {
+
+int DpiOfWindow(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow && window) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kBaseDpi;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kBaseDpi;
+}
+
+RECT ScaledRect(const Rect& bounds, int dpi) {
+  const int left = ScaleToDpi(bounds.x, dpi);
+  const int top = ScaleToDpi(bounds.y, dpi);
+  return RECT{left, top, left + ScaleToDpi(bounds.width, dpi),
+              top + ScaleToDpi(bounds.height, dpi)};
+}
+
+}  // namespace velkarn::platform::win32

@@ -1,0 +1,23 @@
+#pragma once
+// Sizes handed to the window system are 96-DPI pixels; windows scale them by their own
+// DPI, which on a per-monitor-aware process follows the monitor the window is on.
+
+#include "platform/widgets.h"
+#include "platform/win32/win32_headers.h"
+
+namespace velkarn::platform::win32 {
+
+inline constexpr int kBaseDpi = 96;
+
+// A 96-DPI length at `dpi`, and back.
+inline int ScaleToDpi(int length, int dpi) { return MulDiv(length, dpi, kBaseDpi); }
+inline int ScaleFromDpi(int length, int dpi) { return MulDiv(length, kBaseDpi, dpi); }
+
+// The DPI the window is drawn at: GetDpiForWindow where the system has it (Windows 10
+// 1607 and later), else the screen's.
+int DpiOfWindow(HWND window);
+
+// `bounds` (96-DPI, relative to the parent's client area) as a RECT at `dpi`.
+RECT ScaledRect(const Rect& bounds, int dpi);
+
+}  // namespace velkarn::platform::win32

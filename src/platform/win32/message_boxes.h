@@ -1,0 +1,19 @@
+#pragma once
+// The console's message boxes: the five forms over MessageBoxW, and a box that closes
+// itself after a time-out.
+
+#include <string_view>
+
+#include "platform/window_system.h"
+#include "platform/win32/win32_headers.h"
+
+namespace velkarn::platform::win32 {
+
+MessageAnswer ShowMessageBox(const MessageBoxArgs& args, HWND owner);
+
+// MessageBoxTimeout ignores its time-out under Wine; this box is a MessageBoxW that a
+// thread timer ends with kMessageBoxTimedOut.
+int ShowTimedMessageBox(std::string_view text, std::string_view title, int typeCode, HWND owner,
+                        int timeoutMs);
+
+}  // namespace velkarn::platform::win32

@@ -1,0 +1,141 @@
+#include "win32_test_support.h"
+
+#include <set>
+#include <vector>
+
+#include "platform/win32/control_core.h"
+#include "platform/win32/scoped_handles.h"
+#include "platform/win32/win32_window_system.h"
+#include "platform/win32/window_impl.h"
+
+namespace velkarn::platform::win32::testing {
+namespace {
+
+struct Watch {
+  std::wstring className;
+  std::function<void(HWND)> act;
+  UINT_PTR timer = 0;
+  bool acted = false;
+};
+
+thread_local std::unique_ptr<Watch> activeWatch;
+
+BOOL CALLBACK FindOfClass(HWND window, LPARAM data) {
+  auto& found = *reinterpret_cast<std::pair<const std::wstring*, HWND>*>(data);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (*found.first == name && IsWindowVisible(window)) {
+    found.second = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK LookForWindow(HWND, UINT, UINT_PTR, DWORD) {
+  Watch* watch = activeWatch.get();
+  if (!watch || watch->acted) return;
+  std::pair<const std::wstring*, HWND> found{&watch->className, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), FindOfClass, reinterpret_cast<LPARAM>(&found));
+  if (!found.second) found.second = FindWindowW(watch->className.c_str(), nullptr);
+  if (!found.second) return;
+  watch->acted = true;
+  KillTimer(nullptr, watch->timer);
+  watch->act(found.second);
+}
+
+}  // namespace
+
+HWND HandleOf(Control& control) {
+  auto* core = dynamic_cast<ControlCore*>(&control);
+  return core ? core->Handle() : nullptr;
+}
+
+HWND HandleOf(Window& window) {
+  auto* own = dynamic_cast<WindowImpl*>(&window);
+  return own ? own->Handle() : nullptr;
+}
+
+std::wstring WideText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+std::string ClassName(HWND window) {
+  char name[64] = {};
+  wchar_t wide[64] = {};
+  GetClassNameW(window, wide, 64);
+  for (int i = 0; i < 63 && wide[i]; ++i) name[i] = static_cast<char>(wide[i]);
+  return name;
+}
+
+bool PumpUntil(WindowSystem& system, const std::function<bool()>& done) {
+  const std::uint64_t end = system.NowMs() + 10000;
+  while (!done()) {
+    if (system.NowMs() > end) return false;
+    system.Pause(20);
+  }
+  return true;
+}
+
+COLORREF ScreenPixel(HWND window, POINT clientPoint) {
+  ClientToScreen(window, &clientPoint);
+  WindowDc screen(nullptr);
+  return GetPixel(screen.get(), clientPoint.x, clientPoint.y);
+}
+
+bool DrawsDistinctGlyphs(HFONT font, const std::wstring& text) {
+  WindowDc screen(nullptr);
+  UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+  constexpr int kSize = 32;
+  std::set<std::vector<COLORREF>> shapes;
+  for (wchar_t character : text) {
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen.get(), kSize, kSize));
+    SelectedObject selectedBitmap(memory.get(), bitmap.get());
+    SelectedObject selectedFont(memory.get(), font);
+    RECT all{0, 0, kSize, kSize};
+    FillRect(memory.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(memory.get(), RGB(0, 0, 0));
+    SetBkMode(memory.get(), TRANSPARENT);
+    TextOutW(memory.get(), 2, 2, &character, 1);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) pixels.push_back(GetPixel(memory.get(), x, y));
+    }
+    shapes.insert(std::move(pixels));
+  }
+  return shapes.size() == text.size();
+}
+
+WhenWindowAppears::WhenWindowAppears(std::wstring className, std::function<void(HWND)> act) {
+  activeWatch = std::make_unique<Watch>(Watch{std::move(className), std::move(act)});
+  activeWatch->timer = SetTimer(nullptr, 0, 50, LookForWindow);
+}
+
+WhenWindowAppears::~WhenWindowAppears() {
+  KillTimer(nullptr, activeWatch->timer);
+  activeWatch.reset();
+}
+
+bool WhenWindowAppears::Acted() const { return activeWatch && activeWatch->acted; }
+
+void Win32Test::SetUp() {
+  system_ = MakeWin32WindowSystem();
+  WindowArgs args;
+  args.name = "测试窗口";
+  args.caption = "测试窗口 Velkarn";
+  args.width = 640;
+  args.height = 480;
+  window_ = system_->MakeWindow(args, nullptr);
+  window_->Show();
+  Settle();
+}
+
+void Win32Test::TearDown() {
+  window_.reset();
+  system_.reset();
+}
+
+}  // namespace velkarn::platform::win32::testing

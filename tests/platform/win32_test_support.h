@@ -1,0 +1,57 @@
+#pragma once
+// What the Win32 window-system tests share: a window system with a shown window, the
+// real window handles behind seam objects, and a way to act on a window that a blocking
+// call (message box, dialog, menu) opens while it blocks.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/widgets.h"
+#include "platform/window_system.h"
+#include "platform/win32/win32_headers.h"
+
+namespace velkarn::platform::win32::testing {
+
+HWND HandleOf(Control& control);
+HWND HandleOf(Window& window);
+
+// The window's text, as the operator reads it.
+std::wstring WideText(HWND window);
+std::string ClassName(HWND window);
+
+// Lets the window thread handle its messages until `done` holds (at most 10 s).
+bool PumpUntil(WindowSystem& system, const std::function<bool()>& done);
+
+// The colour on screen at a point of a window's client area.
+COLORREF ScreenPixel(HWND window, POINT clientPoint);
+
+// Chinese text drawn with `font` gives distinct glyphs, not missing-glyph boxes.
+bool DrawsDistinctGlyphs(HFONT font, const std::wstring& text);
+
+// Watches, while it lives, for a window of `className` of this thread (a message box is
+// "#32770", a popup menu "#32768"), and runs `act` on the first one seen. It watches
+// with a thread timer, so it acts inside the modal loop of the call that opened it.
+class WhenWindowAppears {
+ public:
+  WhenWindowAppears(std::wstring className, std::function<void(HWND)> act);
+  ~WhenWindowAppears();
+  WhenWindowAppears(const WhenWindowAppears&) = delete;
+  WhenWindowAppears& operator=(const WhenWindowAppears&) = delete;
+  bool Acted() const;
+};
+
+class Win32Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Lets the windows paint and handle what is queued.
+  void Settle() { system_->Pause(50); }
+
+  std::unique_ptr<WindowSystem> system_;
+  std::unique_ptr<Window> window_;
+};
+
+}  // namespace velkarn::platform::win32::testing
