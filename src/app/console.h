@@ -1,0 +1,44 @@
+#pragma once
+// What the console's windows share for the life of the process: the window system, the
+// settings read at start-up, and the calls into subsystems that the shell makes.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/named_settings.h"
+#include "platform/named_event.h"
+#include "platform/window_system.h"
+
+namespace velkarn {
+
+// Seconds between the programs of one zone and between zones, as the boxes hold them.
+struct StartIntervals {
+  std::string programSeconds = "10";
+  std::string zoneSeconds = "20";
+};
+
+// Calls from the shell into subsystems; one that is not set does nothing.
+struct ConsoleHooks {
+  std::function<void()> checkVersion;
+  std::function<std::string()> detectExternalAddress;
+  std::function<void()> refreshZoneList;
+  std::function<void()> refreshMySqlStatus;
+  std::function<void(const std::string& address)> openInBrowser;
+};
+
+struct Console {
+  platform::WindowSystem& windows;
+  std::string programDirectory;  // where the program file and its settings files live
+  NamedSettings settings;
+  std::string settingsFilePath;  // "Velkarn.ini" beside the program
+  std::string externalAddress;
+  StartIntervals startIntervals;
+  ConsoleHooks hooks;
+  std::unique_ptr<platform::NamedEvent> instanceMarker;
+
+  // The server root's own settings file.
+  std::string ServerConfigPath() const { return settings.serverRoot + "\\config\\config.ini"; }
+};
+
+}  // namespace velkarn

@@ -1,0 +1,54 @@
+#include "app/named_settings.h"
+
+#include <utility>
+
+#include "util/profile_file.h"
+
+namespace velkarn {
+namespace {
+
+// Key names in the file, in the order a new file lists them.
+constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
+    {"ServerRoot", &NamedSettings::serverRoot},
+    {"MySqlDir", &NamedSettings::mySqlDir},
+    {"ManifestAddress", &NamedSettings::manifestAddress},
+    {"OfficialSiteAddress", &NamedSettings::officialSiteAddress},
+    {"AdvertisementAddress", &NamedSettings::advertisementAddress},
+    {"SystemName", &NamedSettings::systemName},
+    {"AddressEchoUrl", &NamedSettings::addressEchoUrl},
+    {"DefaultDatabasePassword", &NamedSettings::defaultDatabasePassword},
+    {"UpdateServiceAddress", &NamedSettings::updateServiceAddress},
+};
+
+}  // namespace
+
+NamedSettings DefaultNamedSettings() {
+  NamedSettings defaults;
+  defaults.serverRoot = "D:\\VARazore";
+  defaults.mySqlDir = "D:\\MySQL";
+  defaults.manifestAddress = "http://127.0.0.1:8080/packages.txt";
+  defaults.officialSiteAddress = "http://127.0.0.1:8080/";
+  defaults.advertisementAddress = "http://127.0.0.1:8080/about.html";
+  defaults.systemName = "魔域架设控制台";
+  defaults.addressEchoUrl = "http://127.0.0.1:8080/ip";
+  defaults.defaultDatabasePassword = "vjrx";
+  defaults.updateServiceAddress = "http://127.0.0.1:8080/update";
+  return defaults;
+}
+
+NamedSettings LoadNamedSettings(const std::string& programDirectory) {
+  const ProfileFile file(programDirectory + "\\" + kNamedSettingsFileName);
+  const NamedSettings defaults = DefaultNamedSettings();
+  NamedSettings settings;
+  for (const auto& [key, member] : kKeys) {
+    std::string value = file.Read(kNamedSettingsSection, key);
+    if (value.empty()) {
+      value = defaults.*member;
+      file.Write(kNamedSettingsSection, key, value);
+    }
+    settings.*member = std::move(value);
+  }
+  return settings;
+}
+
+}  // namespace velkarn
