@@ -1,37 +1,28 @@
-// Process entry of Velkarn.exe: opens the main window and runs its event loop.
+// Process entry of Velkarn.exe, the composition root: it makes the real window system,
+// builds the main window and its pages, wires the subsystems together and runs the
+// window's event loop until the operator closes the main window.
 
-#include "platform/win32/win32_headers.h"
+#include "app/console_shell.h"
+#include "platform/processes.h"
+#include "platform/win32/win32_window_system.h"
+#include "util/path_text.h"
 
-namespace {
+// The Windows entry point of a GUI program (-municode), declared without <windows.h>.
+extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
+  using namespace velkarn;
+  auto windows = platform::MakeWin32WindowSystem();
+  std::string programDirectory = TextUpToLastSeparator(platform::CurrentProgramPath());
+  if (!programDirectory.empty()) programDirectory.pop_back();
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
+  Console console{*windows, programDirectory};
+  MainWindow mainWindow(*windows);
+  SettingsPage settingsPage(console, mainWindow);
+  console.hooks.refreshZoneList = [&] { settingsPage.LoadSettingsPage(); };
+  console.hooks.openInBrowser = [](const std::string& address) { platform::OpenWithShell(address); };
+  ConsoleShell shell(console, mainWindow, settingsPage);
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = MainWindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = L"VelkarnMainWindow";
-  if (!RegisterClassExW(&windowClass)) return 1;
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Velkarn", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 945, 492, nullptr, nullptr,
-                                instance, nullptr);
-  if (!window) return 1;
-  ShowWindow(window, showCommand);
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return static_cast<int>(message.wParam);
+  mainWindow.Window().Show();
+  if (shell.RunStartup() != StartupOutcome::Ready) return 1;
+  windows->RunEventLoop(mainWindow.Window());
+  return 0;
 }

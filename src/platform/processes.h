@@ -29,6 +29,10 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
                                           const std::string& arguments,
                                           const std::string& workingDirectory);
 
+// Asks the shell to open a folder, document or web address with its usual program.
+// false when the shell refused.
+bool OpenWithShell(const std::string& target);
+
 // Ends a process by id with the given exit code; false when it can't be opened or ended.
 bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode);
 

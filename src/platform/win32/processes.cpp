@@ -3,6 +3,7 @@
 #include "platform/wide_text.h"
 #include "platform/win32/scoped_handles.h"
 
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 namespace velkarn::platform {
@@ -60,6 +61,17 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return info.dwProcessId;
+}
+
+bool OpenWithShell(const std::string& target) {
+  const std::wstring wide = ToWideText(target);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC;
+  info.lpVerb = L"open";
+  info.lpFile = wide.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return !wide.empty() && ShellExecuteExW(&info);
 }
 
 bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode) {
