@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the profile-file reader and writer. Besides not crashing, the
-// reader must agree with a plain line-by-line reading, and a write must read back the
+// reader and the snapshot must agree with a plain line-by-line reading, and a write must read back the
 // value it wrote and keep every section of the file.
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "util/gbk_text.h"
+#include "util/profile_snapshot.h"
 #include "util/profile_text.h"
 
 namespace {
@@ -45,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view key = colon == std::string_view::npos ? "k" : head.substr(colon + 1);
 
   const auto sectionsBefore = velkarn::ReadProfileSectionNames(text);
-  if (velkarn::ReadProfileValue(text, section, key) != ReadByWalkingEveryLine(text, section, key))
+  const std::string expected = ReadByWalkingEveryLine(text, section, key);
+  if (velkarn::ReadProfileValue(text, section, key) != expected) std::abort();
+  const velkarn::ProfileSnapshot snapshot(text);
+  if (snapshot.Value(section, key) != expected || snapshot.SectionNames() != sectionsBefore)
     std::abort();
 
   // Names with line breaks, brackets, "=" or blanks at their ends can't round-trip.

@@ -1,5 +1,7 @@
 #include "util/profile_text.h"
 
+#include "util/profile_snapshot.h"
+
 #include <gtest/gtest.h>
 
 namespace velkarn {
@@ -48,12 +50,15 @@ TEST(ProfileText, ReadsLikeTheWindowsProfileFunctions) {
       {"Time", "Missing", ""},
       {"", "top", ""},
   };
+  const ProfileSnapshot snapshot(text);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + std::string(c.key));
     EXPECT_EQ(ReadProfileValue(text, c.section, c.key), c.expected);
+    EXPECT_EQ(snapshot.Value(c.section, c.key), c.expected) << "read once, asked many times";
   }
-  EXPECT_EQ(ReadProfileSectionNames(text),
-            (std::vector<std::string>{"Time", "Spaced", "time", "乗", "乚", "Last"}));
+  const std::vector<std::string> sections{"Time", "Spaced", "time", "乗", "乚", "Last"};
+  EXPECT_EQ(ReadProfileSectionNames(text), sections);
+  EXPECT_EQ(snapshot.SectionNames(), sections);
 }
 
 TEST(ProfileText, WritesChangeOnlyWhatTheyMust) {

@@ -1,4 +1,4 @@
-#include "zoneconfig/zone_directory.h"
+#include "zones/zone_directory.h"
 
 #include <gtest/gtest.h>
 
