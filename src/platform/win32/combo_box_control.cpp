@@ -66,11 +66,12 @@ class ComboBoxControl final : public ControlOf<ComboBox> {
 
   void TypeText(std::string_view text) override {
     if (!Reachable()) return;
-    // Set through the edit field, whose EN_CHANGE the combo box turns into CBN_EDITCHANGE.
+    // Typed into the edit field, whose EN_CHANGE the combo box turns into CBN_EDITCHANGE.
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (!GetComboBoxInfo(handle_, &info) || !info.hwndItem) return;
-    SendMessageW(info.hwndItem, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ToWideText(text).c_str()));
+    SendMessageW(info.hwndItem, EM_SETSEL, 0, -1);
+    SendMessageW(info.hwndItem, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(ToWideText(text).c_str()));
   }
 
   bool OnCommand(WORD code) override {

@@ -1,0 +1,121 @@
+// Message boxes in the console's five forms, answered by clicking their buttons while
+// they are open, and the self-closing box.
+
+#include "win32_test_support.h"
+
+namespace velkarn::platform::win32::testing {
+namespace {
+
+// What the open box shows: its title, its texts, whether it has an icon, its buttons.
+struct ShownBox {
+  std::wstring title;
+  std::vector<std::wstring> texts;
+  bool icon = false;
+  std::vector<int> buttons;
+};
+
+BOOL CALLBACK ReadChild(HWND child, LPARAM data) {
+  auto& box = *reinterpret_cast<ShownBox*>(data);
+  if (!IsWindowVisible(child)) return TRUE;
+  const std::string type = ClassName(child);
+  if (type == "Static") {
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      box.icon = box.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+    } else if (!WideText(child).empty()) {
+      box.texts.push_back(WideText(child));
+    }
+  }
+  return TRUE;
+}
+
+ShownBox ReadBox(HWND box) {
+  ShownBox shown;
+  shown.title = WideText(box);
+  EnumChildWindows(box, ReadChild, reinterpret_cast<LPARAM>(&shown));
+  for (int button : {IDOK, IDCANCEL, IDYES, IDNO}) {
+    if (HWND item = GetDlgItem(box, button); item && IsWindowVisible(item)) shown.buttons.push_back(button);
+  }
+  return shown;
+}
+
+class MessageBoxTest : public Win32Test {};
+
+TEST_F(MessageBoxTest, FormsShowTheirButtonsAndIconAndGiveTheAnswer) {
+  struct Case {
+    MessageForm form;
+    int press;
+    MessageAnswer answer;
+    bool icon;
+    std::vector<int> buttons;
+  };
+  const Case cases[] = {
+      {MessageForm::Plain, IDOK, MessageAnswer::Ok, false, {IDOK}},
+      {MessageForm::Error, IDOK, MessageAnswer::Ok, true, {IDOK}},
+      {MessageForm::Information, IDOK, MessageAnswer::Ok, true, {IDOK}},
+      {MessageForm::YesNo, IDYES, MessageAnswer::Yes, true, {IDYES, IDNO}},
+      {MessageForm::YesNo, IDNO, MessageAnswer::No, true, {IDYES, IDNO}},
+      {MessageForm::OkCancel, IDOK, MessageAnswer::Ok, true, {IDOK, IDCANCEL}},
+      {MessageForm::OkCancel, IDCANCEL, MessageAnswer::Cancel, true, {IDOK, IDCANCEL}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.form) * 10 + c.press);
+    ShownBox shown;
+    WhenWindowAppears open(L"#32770", [&](HWND box) {
+      shown = ReadBox(box);
+      SendMessageW(GetDlgItem(box, c.press), BM_CLICK, 0, 0);
+    });
+    const MessageAnswer answer =
+        system_->ShowMessage({"你确定要关闭此程序吗?", "关闭", c.form}, window_.get());
+    ASSERT_TRUE(open.Acted());
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(shown.title, L"关闭");
+    EXPECT_EQ(shown.texts, std::vector<std::wstring>{L"你确定要关闭此程序吗?"});
+    EXPECT_EQ(shown.icon, c.icon);
+    std::vector<int> expected = c.buttons;
+    std::sort(expected.begin(), expected.end());
+    std::sort(shown.buttons.begin(), shown.buttons.end());
+    EXPECT_EQ(shown.buttons, expected);
+  }
+}
+
+TEST_F(MessageBoxTest, BoxWithoutTitleShowsTheDefaultTitle) {
+  std::wstring title;
+  WhenWindowAppears open(L"#32770", [&](HWND box) {
+    title = WideText(box);
+    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  });
+  system_->ShowMessage({"累的半死，毛都没找到！", "", MessageForm::Information}, nullptr);
+  EXPECT_EQ(title, L"信息：");
+}
+
+TEST_F(MessageBoxTest, OwnerIsDisabledWhileTheBoxIsOpen) {
+  bool ownerEnabled = true;
+  WhenWindowAppears open(L"#32770", [&](HWND box) {
+    ownerEnabled = IsWindowEnabled(HandleOf(*window_));
+    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  });
+  system_->ShowMessage({"保存文件：D:\\Server.dat", "保存成功！", MessageForm::Information}, window_.get());
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_TRUE(IsWindowEnabled(HandleOf(*window_)));
+}
+
+TEST_F(MessageBoxTest, TimedBoxClosesItselfUnanswered) {
+  const int code = system_->ShowTimedMessage("启动完成", "提示", MB_OK | MB_ICONINFORMATION,
+                                             window_.get(), 300);
+  EXPECT_EQ(code, kMessageBoxTimedOut);
+  EXPECT_TRUE(IsWindowEnabled(HandleOf(*window_)));
+}
+
+TEST_F(MessageBoxTest, TimedBoxAnsweredInTimeGivesTheButton) {
+  std::wstring title;
+  WhenWindowAppears open(L"#32770", [&](HWND box) {
+    title = WideText(box);
+    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  });
+  const int code = system_->ShowTimedMessage("启动完成", "提示", MB_OK, window_.get(), 60000);
+  EXPECT_EQ(code, IDOK);
+  EXPECT_EQ(title, L"提示");
+}
+
+}  // namespace
+}  // namespace velkarn::platform::win32::testing
