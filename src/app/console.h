@@ -24,7 +24,8 @@ struct ConsoleHooks {
   std::function<std::string()> detectExternalAddress;
   std::function<void()> refreshZoneList;
   std::function<void()> refreshMySqlStatus;
-  std::function<void(const std::string& address)> openInBrowser;
+  // Opens a web address or a folder with the shell.
+  std::function<void(const std::string& target)> openWithShell;
 };
 
 struct Console {

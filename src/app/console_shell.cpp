@@ -35,7 +35,7 @@ void ConsoleShell::WireSidePanel() {
   window_.aboutButton.onClick = [this] { window_.pages.SelectPage(MainWindow::kAboutPage); };
   window_.deployButton.onClick = [this] { window_.deployMenu.PopUp(); };
   window_.logo.onClick = [this] {
-    CallHook(console_.hooks.openInBrowser, console_.settings.officialSiteAddress);
+    CallHook(console_.hooks.openWithShell, console_.settings.officialSiteAddress);
   };
   window_.lookAButton.onClick = [this] { console_.windows.SetLook(platform::Look::Classic); };
   window_.lookBButton.onClick = [this] { console_.windows.SetLook(platform::Look::Tinted); };

@@ -6,6 +6,7 @@
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
+#include "zones/zone_list_page.h"
 
 // The Windows entry point of a GUI program (-municode), declared without <windows.h>.
 extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
@@ -17,8 +18,9 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   Console console{*windows, programDirectory};
   MainWindow mainWindow(*windows);
   SettingsPage settingsPage(console, mainWindow);
-  console.hooks.refreshZoneList = [&] { settingsPage.LoadSettingsPage(); };
-  console.hooks.openInBrowser = [](const std::string& address) { platform::OpenWithShell(address); };
+  ZoneListPage zoneList(console, mainWindow, [&] { settingsPage.LoadSettingsPage(); });
+  console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
+  console.hooks.openWithShell = [](const std::string& address) { platform::OpenWithShell(address); };
   ConsoleShell shell(console, mainWindow, settingsPage);
 
   mainWindow.Window().Show();

@@ -47,9 +47,16 @@ MainWindow::MainWindow(platform::WindowSystem& windows)
           {{"编辑框_SEV", "D:\\VARazore", {124, 22, 300, 24}}})),
       deployMenu(window_->AddMenu(
           "部署程序", {{"老端", {{"部署345端丨原178端"}, {"部署898端"}}},
-                      {"新端", {{"部署1640端"}, {"部署1643端"}, {"部署165X端"}}}})) {
+                      {"新端", {{"部署1640端"}, {"部署1643端"}, {"部署165X端"}}}})),
+      toolsGroup(ConsolePage().AddGroupBox({"常用工具", "常用工具", {352, 262, 344, 110}})),
+      gmToolButton(toolsGroup.AddButton({"老端Gm工具", "老端Gm工具", {14, 26, 150, 30}})),
+      generatorButton(toolsGroup.AddButton({"生成器下载", "生成器下载", {178, 26, 150, 30}})),
+      hotUpdateButton(toolsGroup.AddButton({"按钮_热更", "魔域热更新", {14, 66, 150, 30}})),
+      serverListButton(toolsGroup.AddButton({"按钮_列表更改", "手游列表更改", {178, 66, 150, 30}})) {
   deployMenu.SetItemVisible("部署165X端", false);
   deployMenu.SetItemEnabled("部署165X端", false);
+  hotUpdateButton.SetVisible(false);
+  serverListButton.SetVisible(false);
 }
 
 }  // namespace velkarn

@@ -49,6 +49,13 @@ class MainWindow {
   platform::PageControl& deployPages;  // "选择夹4": 高级设置, 复古版本, 微变版本, 变态版本
   platform::TextBox& installDirectoryBox;  // "编辑框_SEV"
   platform::Menu& deployMenu;          // "部署程序"
+
+  // The group "常用工具" on the page "主控制台".
+  platform::GroupBox& toolsGroup;
+  platform::Button& gmToolButton;        // "老端Gm工具"
+  platform::Button& generatorButton;     // "生成器下载"
+  platform::Button& hotUpdateButton;     // "按钮_热更", "魔域热更新"; hidden at start-up
+  platform::Button& serverListButton;    // "按钮_列表更改", "手游列表更改"; hidden at start-up
 };
 
 }  // namespace velkarn

@@ -108,7 +108,7 @@ TEST(ConsoleShell, SidePanelSwitchesPagesLooksAndOpensTheSite) {
   ASSERT_EQ(f.shell.RunStartup(), StartupOutcome::Ready);
   std::vector<std::string> opened;
   int refreshes = 0;
-  f.console.hooks.openInBrowser = [&](const std::string& address) { opened.push_back(address); };
+  f.console.hooks.openWithShell = [&](const std::string& address) { opened.push_back(address); };
   f.console.hooks.refreshZoneList = [&] { ++refreshes; };
 
   f.mainWindow.aboutButton.Click();

@@ -1,0 +1,44 @@
+#pragma once
+// The zone registry <ServerRoot>\config\DirSet.ini: one section per zone, named by the
+// zone number, with the sixteen keys of ZoneRecord. Nothing is cached: every call reads
+// the file afresh, and writes replace it in one move.
+
+#include <string>
+#include <vector>
+
+#include "util/profile_file.h"
+#include "util/profile_snapshot.h"
+#include "zones/zone_record.h"
+
+namespace velkarn {
+
+inline constexpr const char* kDeployed = "已部署";
+inline constexpr const char* kNotDeployed = "未部署";
+
+class ZoneRegistry {
+ public:
+  explicit ZoneRegistry(const std::string& serverRoot)
+      : file_(serverRoot + "\\config\\DirSet.ini") {}
+
+  const std::string& Path() const { return file_.Path(); }
+  std::vector<std::string> ListZoneSections() const { return file_.SectionNames(); }
+  std::string ReadZoneKey(const std::string& section, const std::string& key) const {
+    return file_.Read(section, key);
+  }
+  // The whole registry read once, for a refresh that needs every zone.
+  ProfileSnapshot Snapshot() const { return ProfileSnapshot(file_.ReadBytes()); }
+  // Writes the sixteen keys one at a time, in the editor's order.
+  void WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const;
+  // Removes the zone's section; the rest of the file stays byte for byte.
+  void RemoveZoneSection(const std::string& zoneNumber) const;
+
+ private:
+  ProfileFile file_;
+};
+
+// "已部署" when <ServerRoot>\GameServer\<Dir>\Gameserver\config.ini is a file.
+std::string ProgramDeploymentState(const std::string& serverRoot, const std::string& dir);
+// "已部署" when <MySqlDir>\data\<SqlDBName> is a directory.
+std::string DatabaseDeploymentState(const std::string& mySqlDir, const std::string& sqlDbName);
+
+}  // namespace velkarn
