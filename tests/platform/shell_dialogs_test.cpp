@@ -4,6 +4,7 @@
 #include "platform/wide_text.h"
 #include "win32_test_support.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 namespace velkarn::platform::win32::testing {
@@ -23,6 +24,21 @@ HWND FileNameField(HWND dialog) {
   constexpr int kFileNameEdit = 0x480;
   HWND field = GetDlgItem(dialog, kFileNameCombo);
   return field ? field : GetDlgItem(dialog, kFileNameEdit);
+}
+
+// The browser fills its folder tree after it opens; a selection sent before is lost.
+BOOL CALLBACK FindFilledTree(HWND child, LPARAM found) {
+  if (ClassName(child) == "SysTreeView32" && SendMessageW(child, TVM_GETCOUNT, 0, 0) > 0) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool FolderTreeFilled(HWND dialog) {
+  bool filled = false;
+  EnumChildWindows(dialog, FindFilledTree, reinterpret_cast<LPARAM>(&filled));
+  return filled;
 }
 
 TEST_F(ShellDialogsTest, FileDialogGivesTheChosenFileAndLeavesTheCurrentFolder) {
@@ -76,7 +92,7 @@ TEST_F(ShellDialogsTest, FolderBrowserGivesTheChosenFolder) {
   WhenWindowAppears open(L"#32770", [&](HWND dialog) {
     SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(ToWideText(folder).c_str()));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  });
+  }, FolderTreeFilled);
   const auto chosen = system_->ChooseFolder("选择端的安装目录", false, window_.get());
   ASSERT_TRUE(open.Acted());
   ASSERT_TRUE(chosen.has_value());

@@ -14,6 +14,7 @@ namespace {
 struct Watch {
   std::wstring className;
   std::function<void(HWND)> act;
+  std::function<bool(HWND)> ready;
   UINT_PTR timer = 0;
   bool acted = false;
 };
@@ -37,7 +38,7 @@ void CALLBACK LookForWindow(HWND, UINT, UINT_PTR, DWORD) {
   std::pair<const std::wstring*, HWND> found{&watch->className, nullptr};
   EnumThreadWindows(GetCurrentThreadId(), FindOfClass, reinterpret_cast<LPARAM>(&found));
   if (!found.second) found.second = FindWindowW(watch->className.c_str(), nullptr);
-  if (!found.second) return;
+  if (!found.second || (watch->ready && !watch->ready(found.second))) return;
   watch->acted = true;
   KillTimer(nullptr, watch->timer);
   watch->act(found.second);
@@ -109,8 +110,9 @@ bool DrawsDistinctGlyphs(HFONT font, const std::wstring& text) {
   return shapes.size() == text.size();
 }
 
-WhenWindowAppears::WhenWindowAppears(std::wstring className, std::function<void(HWND)> act) {
-  activeWatch = std::make_unique<Watch>(Watch{std::move(className), std::move(act)});
+WhenWindowAppears::WhenWindowAppears(std::wstring className, std::function<void(HWND)> act,
+                                     std::function<bool(HWND)> ready) {
+  activeWatch = std::make_unique<Watch>(Watch{std::move(className), std::move(act), std::move(ready)});
   activeWatch->timer = SetTimer(nullptr, 0, 50, LookForWindow);
 }
 

@@ -34,9 +34,11 @@ bool DrawsDistinctGlyphs(HFONT font, const std::wstring& text);
 // Watches, while it lives, for a window of `className` of this thread (a message box is
 // "#32770", a popup menu "#32768"), and runs `act` on the first one seen. It watches
 // with a thread timer, so it acts inside the modal loop of the call that opened it.
+// `ready` can hold the action back until the window has filled itself.
 class WhenWindowAppears {
  public:
-  WhenWindowAppears(std::wstring className, std::function<void(HWND)> act);
+  WhenWindowAppears(std::wstring className, std::function<void(HWND)> act,
+                    std::function<bool(HWND)> ready = nullptr);
   ~WhenWindowAppears();
   WhenWindowAppears(const WhenWindowAppears&) = delete;
   WhenWindowAppears& operator=(const WhenWindowAppears&) = delete;
