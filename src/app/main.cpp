@@ -6,6 +6,7 @@
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
+#include "zones/zone_editor.h"
 #include "zones/zone_list_page.h"
 
 // The Windows entry point of a GUI program (-municode), declared without <windows.h>.
@@ -20,6 +21,10 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   SettingsPage settingsPage(console, mainWindow);
   ZoneListPage zoneList(console, mainWindow, [&] { settingsPage.LoadSettingsPage(); });
   console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
+  zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
+    ZoneEditor editor(console, mainWindow, zoneList, mode, nullptr);
+    editor.Run();
+  };
   console.hooks.openWithShell = [](const std::string& address) { platform::OpenWithShell(address); };
   ConsoleShell shell(console, mainWindow, settingsPage);
 
