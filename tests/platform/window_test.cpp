@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/win32/dpi.h"
 #include "win32_test_support.h"
 
 namespace velkarn::platform::win32::testing {
@@ -193,6 +194,26 @@ TEST_F(WindowTest, PauseKeepsTheWindowsResponsive) {
   const std::uint64_t before = system_->NowMs();
   system_->Pause(100);
   EXPECT_GE(system_->NowMs(), before + 100);
+}
+
+TEST(DpiScalingTest, BoundsAreScaledByTheWindowsDpi) {
+  const struct {
+    int dpi;
+    Rect bounds;
+    RECT scaled;
+  } cases[] = {{96, {159, 106, 240, 300}, {159, 106, 399, 406}},
+               {120, {159, 106, 240, 300}, {199, 133, 499, 508}},
+               {144, {25, 9, 60, 24}, {38, 14, 128, 50}},
+               {192, {0, 0, 945, 492}, {0, 0, 1890, 984}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    const RECT scaled = ScaledRect(c.bounds, c.dpi);
+    EXPECT_EQ(scaled.left, c.scaled.left);
+    EXPECT_EQ(scaled.top, c.scaled.top);
+    EXPECT_EQ(scaled.right, c.scaled.right);
+    EXPECT_EQ(scaled.bottom, c.scaled.bottom);
+    EXPECT_EQ(ScaleFromDpi(ScaleToDpi(c.bounds.width, c.dpi), c.dpi), c.bounds.width);
+  }
 }
 
 }  // namespace
