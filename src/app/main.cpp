@@ -6,6 +6,7 @@
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
+#include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_editor.h"
 #include "zones/zone_list_page.h"
 
@@ -21,8 +22,9 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   SettingsPage settingsPage(console, mainWindow);
   ZoneListPage zoneList(console, mainWindow, [&] { settingsPage.LoadSettingsPage(); });
   console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
+  ZoneConfigWriterRunner configWriter(console, zoneList, settingsPage);
   zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
-    ZoneEditor editor(console, mainWindow, zoneList, mode, nullptr);
+    ZoneEditor editor(console, mainWindow, zoneList, mode, [&] { configWriter.WriteZoneConfig(); });
     editor.Run();
   };
   console.hooks.openWithShell = [](const std::string& address) { platform::OpenWithShell(address); };

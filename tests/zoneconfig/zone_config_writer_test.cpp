@@ -1,0 +1,143 @@
+#include "zoneconfig/zone_config_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "util/profile_file.h"
+#include "zones/zone_list_fixture.h"
+
+namespace velkarn {
+namespace {
+
+using namespace std::string_literals;
+using testing::MakeFixtureDirectory;
+using testing::PathExists;
+using testing::ReadFixtureFile;
+using testing::WriteFixtureFile;
+using testing::ZoneListFixture;
+
+const std::string kMsgServer = "MZ\x90\x79\x00\xBB\x01\x02\x03\x04tail\x79\x00\xBB\x09\x09\x09\x09"s;
+
+// A zone 7区 deployed from a template whose files carry sections and keys of their own.
+class ZoneConfigWriterTest : public ::testing::Test {
+ protected:
+  ZoneConfigWriterTest() : f("writer"), writer(f.console, f.zoneList, f.settingsPage) {
+    f.WriteRegistry(
+        "[7]\r\nServerName=七区\r\nDir=7区\r\nAccPort=7000\r\nMsgPort=9528\r\nPointPort=6007\r\n"
+        "SqlDBIp=127.0.0.1\r\nSqlDBPort=3306\r\nSqlDBUser=test\r\nSqlDBName=top7\r\nMsgServer=M\r\n"
+        "NpcServer=N\r\nAppMonitor=1\r\nEnabledDouble=0\r\nRunGateIcoIndex=7\r\n");
+    for (const char* folder : {"GameServer\\7区", "GameServer\\7区\\ACCServer", "GameServer\\7区\\Gameserver",
+                               "Tool", "Tool\\图标"}) {
+      MakeFixtureDirectory(f.Root(folder));
+    }
+    WriteFixtureFile(Zone("ACCServer\\account.ini"),
+                     "[Account1]\r\nSERVERNAME=old\r\nKeep=1\r\n[Other]\r\nX=y\r\n");
+    WriteFixtureFile(Zone("ACCServer\\config.ini"), "[System]\r\nSERVER_TITLE=old\r\nOwn=own\r\n");
+    WriteFixtureFile(Zone("Gameserver\\config.ini"), "[Log]\r\nLevel=3\r\n");
+    WriteFixtureFile(Zone("Gameserver\\MsgServer.exe"), kMsgServer);
+    WriteFixtureFile(f.Root("Tool\\图标\\数字7.ico"), "ICON7");
+  }
+
+  std::string Zone(std::string_view relative) const { return f.Root("GameServer\\7区\\" + std::string(relative)); }
+  void ChooseZoneWithLabel(std::string_view label) {
+    f.WritePackageLabel(label);
+    f.zoneList.RefreshZoneList();
+    f.zoneList.list.RightClickRow(0);
+    // The refresh reloaded the settings page; the writers take what the boxes show now.
+    f.settingsPage.address1.SetText("1.1.1.1");
+    f.settingsPage.address2.SetText("2.2.2.2");
+  }
+
+  ZoneListFixture f;
+  ZoneConfigWriterRunner writer;
+};
+
+TEST_F(ZoneConfigWriterTest, ClassicWriterWritesEveryFileAndKeepsTheTemplatesOwnKeys) {
+  ChooseZoneWithLabel("345服务端");
+  writer.WriteZoneConfigForPackage();
+
+  EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\account.ini")),
+            "[Account1]\r\nSERVERNAME=七区\r\nKeep=1\r\nMSGPORT=9528\r\nAppMonitor=1\r\nMsgServer=M\r\n"
+            "NpcServer=N\r\nAccountDbHost=127.0.0.1\r\nAccountDB=top7\r\nAccountDBUser=test\r\n"
+            "AccountDBPass=\r\nAccountDBPort=3306\r\nUserDbHost=127.0.0.1\r\nUserDB=top7\r\n"
+            "UserDBUser=test\r\nUserDBPass=\r\nUserDBPort=3306\r\n[Other]\r\nX=y\r\n");
+  EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\config.ini")),
+            "[System]\r\nSERVER_TITLE=7区\r\nOwn=own\r\nLOGINLISTENPORT=7000\r\nMsgPort=9528\r\n"
+            "RunGateIcoIndex=7\r\nPOINTLISTENPORT=6007\r\nSERVERNAME=七区\r\nEnabledDouble=0\r\n"
+            "LoginIP1=1.1.1.1\r\nSecondMSgIP=2.2.2.2\r\nMsgServer=M\r\nNpcServer=N\r\n");
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\config.ini")),
+            "[Log]\r\nLevel=3\r\n[System]\r\nSERVERNAME=七区\r\nSERVER_TITLE=7区\r\n[GameServer]\r\n"
+            "GAMESERVER_IP=127.0.0.1\r\nGAMESERVER_PORT=9528\r\n[Database]\r\nDB_IP=127.0.0.1\r\n"
+            "DB_USER=test\r\nDB_PW=\r\nDB_NAME=top7\r\nDB_DB=top7\r\n");
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\shell.ini")),
+            "[Database]\r\nDB_IP=127.0.0.1\r\nDB_USER=test\r\nDB_PW=\r\nDB_DB=top7\r\n[AccountServer]\r\n"
+            "ACCOUNT_IP=1.1.1.1\r\nACCOUNT_PORT=6007\r\nSERVERNAME=七区\r\n");
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\gameserver.cfg")),
+            "600 600 600 600 600 600 600 1 127.0.0.1 test  top7 3306");
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\MsgServer.exe")),
+            "MZ\x90\x79\x00\xBB\x38\x25\x00\x00tail\x79\x00\xBB\x09\x09\x09\x09"s)
+      << "only the first marker's port changes";
+  const std::string shell = "127.0.0.1"s + std::string(7, '\0') + "七区" + std::string(12, '\0') + "test" +
+                            std::string(12, '\0') + std::string(16, '\0') + "\x77\x17\x00\x00"s;
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\shell.dat")), shell);
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\shell.cfg")), shell);
+  EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\icon.ico")), "ICON7");
+  EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\Newconfig.ini")),
+            "[System]\r\nMSG目录=M\r\nAccountDB=top7\r\nUserDB=top7\r\n");
+  EXPECT_EQ(f.windows.Pauses(), std::vector<int>{2000});
+}
+
+TEST_F(ZoneConfigWriterTest, ExtendedWriterAddsSyconfigAndNeverPatchesTheProgram) {
+  ChooseZoneWithLabel("1640服务端");
+  writer.WriteZoneConfigForPackage();
+  EXPECT_EQ(ReadFixtureFile(Zone("syconfig.ini")),
+            "[服务器配置]\r\nACCIP=1.1.1.1\r\nACC端口=7000\r\n列表端口=7500\r\n补包端口=7800\r\n"
+            "[数据库配置]\r\nmy_表=top7\r\n[其它配置]\r\n软件标题=7区\r\n");
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\MsgServer.exe")), kMsgServer);
+  EXPECT_TRUE(PathExists(Zone("Gameserver\\shell.dat")));
+  EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\icon.ico")), "ICON7");
+  EXPECT_EQ(f.windows.Pauses(), (std::vector<int>{2000, 1500}));
+}
+
+TEST_F(ZoneConfigWriterTest, LabelAndRadioButtonsDecideTheDetails) {
+  struct Case {
+    const char* label;
+    bool clickShell;
+    const char* accountIp;
+    bool patched, icon;
+  } cases[] = {
+      {"898服务端", false, "1.1.1.1", true, false},
+      {"898", false, "127.0.0.1", true, false},
+      {"345服务端", true, "1.1.1.1", false, true},
+  };
+  for (const auto& c : cases) {  // "生成shell" is clicked last: a click can't be undone
+    SCOPED_TRACE(c.label);
+    ChooseZoneWithLabel(c.label);
+    if (c.clickShell) f.zoneList.shellFiles.Click();
+    writer.WriteZoneConfig();
+    EXPECT_EQ(ProfileFile(Zone("Gameserver\\shell.ini")).Read("AccountServer", "ACCOUNT_IP"), c.accountIp);
+    EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\MsgServer.exe")) != kMsgServer, c.patched);
+    EXPECT_EQ(PathExists(Zone("ACCServer\\icon.ico")), c.icon);
+    EXPECT_TRUE(PathExists(Zone("Gameserver\\shell.dat")));
+    platform::DeleteOneFile(Zone("ACCServer\\icon.ico"));
+    WriteFixtureFile(Zone("Gameserver\\MsgServer.exe"), kMsgServer);
+  }
+}
+
+TEST_F(ZoneConfigWriterTest, NothingIsWrittenForAnUnsafeDirectoryOrAnUnknownPackage) {
+  f.WriteRegistry("[7]\r\nDir=..\r\nMsgPort=9528\r\n");
+  ChooseZoneWithLabel("345服务端");
+  writer.WriteZoneConfig();
+  // ".." would put the zone's files into the server root itself.
+  EXPECT_FALSE(PathExists(f.Root("ACCServer")));
+  EXPECT_FALSE(PathExists(f.Root("GameServer\\config.ini")));
+
+  f.WriteRegistry("[7]\r\nDir=7区\r\n");
+  ChooseZoneWithLabel("某服务端");
+  writer.WriteZoneConfigForPackage();
+  EXPECT_FALSE(PathExists(Zone("Gameserver\\gameserver.cfg")));
+  EXPECT_TRUE(f.windows.Pauses().empty());
+}
+
+}  // namespace
+}  // namespace velkarn
