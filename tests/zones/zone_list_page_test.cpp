@@ -111,12 +111,13 @@ TEST(ZoneList, RunningAccountServerDisablesItsStartItem) {
   ZoneListFixture f("account-server");
   f.WriteRegistry("[1]\r\nDir=1区\r\n[2]\r\nDir=1区\r\n[3]\r\nDir=3区\r\n");
   f.zoneList.RefreshZoneList();
-  // A program named like the account server, showing the caption the zone's server shows.
-  const auto helper = platform::ReadFileBytes(
-      TextUpToLastSeparator(platform::CurrentProgramPath()) + VELKARN_HELPER_EXE);
-  ASSERT_TRUE(helper);
-  WriteFixtureFile(f.scratch / "AccountServer.exe", *helper);
-  const auto id = platform::StartProgram(f.scratch / "AccountServer.exe", "1区 [V5.0]", f.scratch.Path());
+  // The stand-in account server shows "<SERVER_TITLE> [V5.0]" from the config.ini beside it.
+  const auto standIn = platform::ReadFileBytes(
+      TextUpToLastSeparator(platform::CurrentProgramPath()) + VELKARN_ACCOUNT_SERVER_STANDIN);
+  ASSERT_TRUE(standIn);
+  WriteFixtureFile(f.scratch / "AccountServer.exe", *standIn);
+  WriteFixtureFile(f.scratch / "config.ini", "[System]\r\nSERVER_TITLE=1区\r\n");
+  const auto id = platform::StartProgram(f.scratch / "AccountServer.exe", "", f.scratch.Path());
   ASSERT_TRUE(id);
   const auto deadline = platform::MonotonicMilliseconds() + 20000;
   bool disabled = false;
