@@ -1,0 +1,78 @@
+// One refresh of the zone list, for registries of 100 and 1,000 zones. Printed as the
+// ratio of 1,000 zones to 100 zones (goal <= 12: the cost grows linearly) and as the ratio
+// of a 1,000-zone refresh to one read of its DirSet.ini (goal <= 10).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/settings_page.h"
+#include "platform/file_system.h"
+#include "platform/headless/headless_window_system.h"
+#include "util/file_utils.h"
+#include "zones/zone_list_page.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MedianMicroseconds(const std::function<void()>& action) {
+  constexpr int kRounds = 9;
+  double rounds[kRounds];
+  for (double& round : rounds) {
+    const auto start = Clock::now();
+    action();
+    round = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  }
+  std::sort(rounds, rounds + kRounds);
+  return rounds[kRounds / 2];
+}
+
+std::string Registry(int zones) {
+  std::string text;
+  for (int zone = 1; zone <= zones; ++zone) {
+    const std::string n = std::to_string(zone);
+    text += "[" + n + "]\r\nServerName=魔域" + n + "\r\nDir=" + n + "区\r\nAccPort=" +
+            std::to_string(7000 + zone) + "\r\nMsgPort=" + std::to_string(9000 + zone) +
+            "\r\nPointPort=" + std::to_string(6000 + zone) + "\r\nSqlDBName=top" + n + "\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  using namespace velkarn;
+  const std::string root = "D:\\velkarn-bench-zones";
+  CreateDirectoryPath(root + "\\VARazore\\config");
+  CreateDirectoryPath(root + "\\VARazore\\GameServer");
+  CreateDirectoryPath(root + "\\MySQL\\data");
+
+  platform::headless::HeadlessWindowSystem windows;
+  Console console{windows, root};
+  console.settings.serverRoot = root + "\\VARazore";
+  console.settings.mySqlDir = root + "\\MySQL";
+  console.settingsFilePath = root + "\\Velkarn.ini";
+  MainWindow mainWindow(windows);
+  SettingsPage settingsPage(console, mainWindow);
+  ZoneListPage zoneList(console, mainWindow, [&] { settingsPage.LoadSettingsPage(); });
+  const std::string registry = console.settings.serverRoot + "\\config\\DirSet.ini";
+
+  double refresh[2] = {};
+  double readOnce = 0;
+  const int sizes[2] = {100, 1000};
+  for (int i = 0; i < 2; ++i) {
+    platform::ReplaceFileBytes(registry, Registry(sizes[i]));
+    refresh[i] = MedianMicroseconds([&] { zoneList.RefreshZoneList(); });
+    if (sizes[i] == 1000) readOnce = MedianMicroseconds([&] { platform::ReadFileBytes(registry); });
+  }
+  std::printf("zone list refresh: 100 zones %.0f us, 1000 zones %.0f us; one read of DirSet.ini %.0f us\n",
+              refresh[0], refresh[1], readOnce);
+  std::printf("refresh 1000 / 100 zones:      %.2fx (goal <= 12)\n", refresh[1] / refresh[0]);
+  std::printf("refresh 1000 zones / one read: %.2fx (goal <= 10)\n", refresh[1] / readOnce);
+  RemoveDirectoryTree(root);
+  return 0;
+}
