@@ -150,7 +150,9 @@ ProfileEdit PlanProfileWrite(std::string_view text, std::string_view section,
       if (line.hasEquals) {
         return {line.valueBegin, line.contentEnd - line.valueBegin, std::string(value)};
       }
-      return {line.contentEnd, 0, "=" + std::string(value)};
+      std::string inserted("=");
+      inserted.append(value);
+      return {line.contentEnd, 0, std::move(inserted)};
     }
     if (line.kind != ProfileLine::Kind::Blank) {
       insertAt = line.end;
