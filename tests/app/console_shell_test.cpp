@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/product_caption.h"
-#include "console_fixture.h"
+#include "support/console_fixture.h"
 #include "platform/named_event.h"
 
 namespace velkarn {

@@ -1,28 +1,18 @@
 #pragma once
-// The zone list page on the in-memory window system, with a server root and a MySQL
-// folder in a scratch directory.
+// The zone list page on the in-memory window system, with the server root and the MySQL
+// folder made in the scratch directory.
 
 #include <string>
 
-#include "app/main_window.h"
-#include "app/settings_page.h"
-#include "platform/headless/headless_window_system.h"
-#include "support/scratch_directory.h"
+#include "support/console_fixture.h"
 #include "zones/zone_list_page.h"
 
 namespace velkarn::testing {
 
-class ZoneListFixture {
+class ZoneListFixture : public ConsoleFixture {
  public:
   explicit ZoneListFixture(std::string_view name)
-      : scratch(name),
-        console{windows, scratch.Path()},
-        mainWindow(windows),
-        settingsPage(console, mainWindow),
-        zoneList(console, mainWindow, [this] { settingsPage.LoadSettingsPage(); }) {
-    console.settingsFilePath = scratch / "Velkarn.ini";
-    console.settings.serverRoot = scratch / "VARazore";
-    console.settings.mySqlDir = scratch / "MySQL";
+      : ConsoleFixture(name), zoneList(console, mainWindow, [this] { settingsPage.LoadSettingsPage(); }) {
     console.hooks.refreshZoneList = [this] { zoneList.RefreshZoneList(); };
     for (const char* folder : {"VARazore", "VARazore\\config", "VARazore\\GameServer", "MySQL",
                                "MySQL\\data"}) {
@@ -43,11 +33,6 @@ class ZoneListFixture {
     return cells;
   }
 
-  ScratchDirectory scratch;
-  platform::headless::HeadlessWindowSystem windows;
-  Console console;
-  MainWindow mainWindow;
-  SettingsPage settingsPage;
   ZoneListPage zoneList;
 };
 

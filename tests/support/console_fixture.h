@@ -22,6 +22,7 @@ class ConsoleFixture {
         shell(console, mainWindow, settingsPage, std::move(requiredDrive)) {
     console.settingsFilePath = scratch / "Velkarn.ini";
     console.settings.serverRoot = scratch / "VARazore";
+    console.settings.mySqlDir = scratch / "MySQL";
     console.hooks.refreshZoneList = [this] { settingsPage.LoadSettingsPage(); };
   }
 
