@@ -3,32 +3,16 @@
 // For context it also prints the cost of merely replacing the file with the same bytes,
 // the floor under any write that never leaves a half-written file.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
+
+#include "bench_timing.h"
 
 #include "platform/file_system.h"
 #include "util/file_utils.h"
 #include "util/profile_file.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Median of several timed rounds, in microseconds per call.
-double MedianMicroseconds(const std::function<void()>& action, int callsPerRound) {
-  constexpr int kRounds = 15;
-  double rounds[kRounds];
-  for (double& round : rounds) {
-    const auto start = Clock::now();
-    for (int i = 0; i < callsPerRound; ++i) action();
-    round = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / callsPerRound;
-  }
-  std::sort(rounds, rounds + kRounds);
-  return rounds[kRounds / 2];
-}
 
 std::string ZoneRegistryText(int zones) {
   std::string text;
@@ -61,12 +45,12 @@ int main() {
   const velkarn::ProfileFile registry(path);
   int toggle = 0;
 
-  const double readBytes = MedianMicroseconds([&] { velkarn::platform::ReadFileBytes(path); }, 20);
-  const double readKey = MedianMicroseconds([&] { registry.Read("1000", "RunGateIcoIndex"); }, 20);
+  const double readBytes = velkarn::bench::MedianMicroseconds([&] { velkarn::platform::ReadFileBytes(path); }, 15, 20);
+  const double readKey = velkarn::bench::MedianMicroseconds([&] { registry.Read("1000", "RunGateIcoIndex"); }, 15, 20);
   const double replaceFile =
-      MedianMicroseconds([&] { velkarn::platform::ReplaceFileBytes(path, text); }, 20);
+      velkarn::bench::MedianMicroseconds([&] { velkarn::platform::ReplaceFileBytes(path, text); }, 15, 20);
   const double writeKey =
-      MedianMicroseconds([&] { registry.Write("500", "AccPort", std::to_string(toggle++)); }, 20);
+      velkarn::bench::MedianMicroseconds([&] { registry.Write("500", "AccPort", std::to_string(toggle++)); }, 15, 20);
 
   std::printf("DirSet.ini of 1000 zones, %zu bytes; reading its bytes once: %.0f us\n",
               text.size(), readBytes);

@@ -2,11 +2,10 @@
 // ratio of 1,000 zones to 100 zones (goal <= 12: the cost grows linearly) and as the ratio
 // of a 1,000-zone refresh to one read of its DirSet.ini (goal <= 10).
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
+
+#include "bench_timing.h"
 
 #include "app/main_window.h"
 #include "app/settings_page.h"
@@ -16,20 +15,6 @@
 #include "zones/zone_list_page.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MedianMicroseconds(const std::function<void()>& action) {
-  constexpr int kRounds = 9;
-  double rounds[kRounds];
-  for (double& round : rounds) {
-    const auto start = Clock::now();
-    action();
-    round = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  }
-  std::sort(rounds, rounds + kRounds);
-  return rounds[kRounds / 2];
-}
 
 std::string Registry(int zones) {
   std::string text;
@@ -66,8 +51,8 @@ int main() {
   const int sizes[2] = {100, 1000};
   for (int i = 0; i < 2; ++i) {
     platform::ReplaceFileBytes(registry, Registry(sizes[i]));
-    refresh[i] = MedianMicroseconds([&] { zoneList.RefreshZoneList(); });
-    if (sizes[i] == 1000) readOnce = MedianMicroseconds([&] { platform::ReadFileBytes(registry); });
+    refresh[i] = bench::MedianMicroseconds([&] { zoneList.RefreshZoneList(); }, 9);
+    if (sizes[i] == 1000) readOnce = bench::MedianMicroseconds([&] { platform::ReadFileBytes(registry); }, 9);
   }
   std::printf("zone list refresh: 100 zones %.0f us, 1000 zones %.0f us; one read of DirSet.ini %.0f us\n",
               refresh[0], refresh[1], readOnce);
