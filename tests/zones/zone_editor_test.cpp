@@ -141,6 +141,17 @@ TEST_F(ZoneEditorTest, AutoFillProposesTheNextZoneFromTheLastRow) {
                                               f.Root("GameServer\\4区\\Gameserver\\NpcServer.exe")}));
 }
 
+TEST_F(ZoneEditorTest, AutoFillAfterADeletionMeetsTheExistingZoneNumber) {
+  f.WriteRegistry("[1]\r\nAccPort=7001\r\nMsgPort=9001\r\n[2]\r\nAccPort=7002\r\nMsgPort=9002\r\n"
+                  "[4]\r\nDir=4区\r\nAccPort=7004\r\nMsgPort=9004\r\n");
+  f.zoneList.RefreshZoneList();
+  Open("增加一个区", [&](HeadlessWindow& w) {
+    w.Find<platform::Button>("一键")->Click();
+    w.Find<platform::Button>("按钮_保存")->Click();
+  });
+  EXPECT_EQ(Errors(), std::vector<std::string>{"该区的ServerID已经分配，请修改为其它ServerID。"});
+}
+
 TEST_F(ZoneEditorTest, ModifyKeepsThePlaceResetsTheSwitchesAndWritesTheConfiguration) {
   f.WriteRegistry("[1]\r\nServerName=一区\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9529\r\nPointPort=6001\r\n"
                   "AppMonitor=0\r\nEnabledDouble=1\r\nExtra=kept\r\n[2]\r\nDir=2区\r\nAccPort=7009\r\n");
