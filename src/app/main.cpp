@@ -3,6 +3,7 @@
 // window's event loop until the operator closes the main window.
 
 #include "app/console_shell.h"
+#include "clienttools/server_list_editor.h"
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
@@ -28,6 +29,16 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
     editor.Run();
   };
   console.hooks.openWithShell = [](const std::string& address) { platform::OpenWithShell(address); };
+  // The server list lives for the whole run; the editor window over it is one at a time:
+  // a click while it is open shows that window again, after it was closed a new one.
+  ServerList serverList;
+  std::unique_ptr<ServerListEditor> serverListEditor;
+  mainWindow.serverListButton.onClick = [&] {
+    if (!serverListEditor || !serverListEditor->IsOpen()) {
+      serverListEditor = std::make_unique<ServerListEditor>(*windows, &mainWindow.Window(), serverList);
+    }
+    serverListEditor->Show();
+  };
   ConsoleShell shell(console, mainWindow, settingsPage);
 
   mainWindow.Window().Show();

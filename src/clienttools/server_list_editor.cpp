@@ -1,0 +1,325 @@
+#include "clienttools/server_list_editor.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "clienttools/grid_find.h"
+#include "clienttools/server_list_codec.h"
+#include "platform/file_system.h"
+
+namespace velkarn {
+
+namespace {
+
+constexpr const char* kAddRow = "新增一行";
+constexpr const char* kDeleteRow = "删除此行";
+constexpr int kBigZoneCountColumn = 0;
+constexpr int kBigZoneNameColumn = 1;
+
+std::vector<platform::Column> BigZoneColumns() { return {{"小区数量", 60}, {"大区名字", 150}}; }
+
+// Column c shows cell c + 1 of a small zone; the last four are hidden but hold their texts.
+std::vector<platform::Column> SmallZoneColumns() {
+  return {{"小区名字", 150}, {"服务器名", 150}, {"IP端口", 150},     {"IP端口1", 0},
+          {"IP端口2", 0},    {"未知数据_端口号", 0}, {"未知数据_IP", 0}};
+}
+
+SmallZone NewSmallZone(const char* zoneName, const char* serverName) {
+  return {{zoneName, serverName, "请输入游戏ACC_IP端口", "127.0.0.1:8900", "127.0.0.1:8900", "150",
+           "0.0.0.0"}};
+}
+
+// The 1-based `index` of `items`, or null when there is none.
+template <typename T>
+T* Nth(std::vector<T>& items, int index) {
+  if (index < 1 || static_cast<std::size_t>(index) > items.size()) return nullptr;
+  return &items[static_cast<std::size_t>(index - 1)];
+}
+
+}  // namespace
+
+struct ServerListEditor::Controls {
+  explicit Controls(platform::Window& window)
+      : path(window.AddTextBox({{"编辑框_文件路径", "", {79, 11, 650, 21}}})),
+        choose(window.AddButton({"按钮_选路径", "选", {730, 8, 24, 24}})),
+        read(window.AddButton({"按钮_读取", "读取", {28, 44, 70, 28}})),
+        save(window.AddButton({"按钮_保存", "保存", {100, 44, 70, 28}})),
+        clear(window.AddButton({"按钮_清空", "清空", {819, 42, 70, 28}})),
+        findBigText(window.AddTextBox({{"编辑框_寻找大区", "", {273, 81, 90, 21}}})),
+        findBig(window.AddButton({"按钮_寻找大区", "找", {365, 81, 32, 21}})),
+        findSmallText(window.AddTextBox({{"编辑框_寻找小区", "", {764, 81, 90, 21}}})),
+        findSmall(window.AddButton({"按钮_寻找小区", "找", {856, 80, 32, 21}})),
+        editions(window.AddListView({{"超级列表框_版本类型", "", {12, 106, 140, 300}}, {{"", 136}}})),
+        bigZones(window.AddGrid({{"高级表格_大区", "", {159, 106, 240, 300}}, BigZoneColumns()})),
+        smallZones(window.AddGrid({{"高级表格_小区", "", {408, 106, 480, 300}}, SmallZoneColumns()})),
+        progress(window.AddProgressBar({"进度条1", "", {15, 451, 860, 14}})),
+        bigZoneMenu(window.AddMenu("大区右键菜单", {{kAddRow, {}}, {kDeleteRow, {}}})),
+        smallZoneMenu(window.AddMenu("小区右键菜单", {{kAddRow, {}}, {kDeleteRow, {}}})) {
+    for (const platform::ControlArgs& label :
+         {platform::ControlArgs{"标签1", "文件路径:", {25, 9, 60, 24}},
+          platform::ControlArgs{"标签6", "版本分区", {16, 77, 100, 24}},
+          platform::ControlArgs{"标签2", "大区列表", {163, 77, 100, 24}},
+          platform::ControlArgs{"标签4", "小区列表", {414, 77, 100, 24}}}) {
+      window.AddLabel(label);
+    }
+    progress.SetRange(0, 100);
+  }
+
+  platform::TextBox& path;
+  platform::Button& choose;
+  platform::Button& read;
+  platform::Button& save;
+  platform::Button& clear;
+  platform::TextBox& findBigText;
+  platform::Button& findBig;
+  platform::TextBox& findSmallText;
+  platform::Button& findSmall;
+  platform::ListView& editions;
+  platform::Grid& bigZones;
+  platform::Grid& smallZones;
+  platform::ProgressBar& progress;
+  platform::Menu& bigZoneMenu;
+  platform::Menu& smallZoneMenu;
+};
+
+ServerListEditor::ServerListEditor(platform::WindowSystem& windows, platform::Window* owner,
+                                   ServerList& list)
+    : windows_(windows),
+      list_(list),
+      window_(windows.MakeWindow({"服务器列表编辑器", "服务器列表编辑器     （右键列表删除或新增大小区）",
+                                  kWidth, kHeight, false, true},
+                                 owner)),
+      controls_(std::make_unique<Controls>(*window_)) {
+  Controls& c = *controls_;
+  c.choose.onClick = [this] { ChooseFile(); };
+  c.read.onClick = [this] { Read(); };
+  c.save.onClick = [this] { Save(); };
+  c.clear.onClick = [this] { ClearEdition(); };
+  const auto find = [this](platform::Grid& grid, int column, const platform::TextBox& box) {
+    const std::string text = box.Text();
+    if (text.empty() || FindInGrid(grid, column, text)) return;
+    Tell("累的半死，毛都没找到！", "未找到", platform::MessageForm::Information);
+  };
+  c.findBig.onClick = [this, find] { find(controls_->bigZones, kBigZoneNameColumn, controls_->findBigText); };
+  c.findSmall.onClick = [this, find] {
+    find(controls_->smallZones, kZoneName, controls_->findSmallText);
+  };
+  c.editions.onSelectionChange = [this] {
+    ShowBigZones();
+    ShowSmallZones(1);
+  };
+  c.bigZones.onLeftButtonUp = [this] {
+    const int row = controls_->bigZones.CursorRow();
+    if (row >= 1) ShowSmallZones(row);
+  };
+  c.bigZones.onRightButtonUp = [this] { controls_->bigZoneMenu.PopUp(); };
+  c.smallZones.onRightButtonUp = [this] { controls_->smallZoneMenu.PopUp(); };
+  c.bigZones.onEditFinished = [this](int, int) { WriteBackBigZone(controls_->bigZones.CursorRow()); };
+  c.smallZones.onEditFinished = [this](int, int) {
+    WriteBackSmallZone(controls_->smallZones.CursorRow());
+  };
+  c.bigZones.onKeyUp = [this](int key) {
+    if (key == kWriteBackKey) WriteBackAllBigZones();
+  };
+  c.smallZones.onKeyUp = [this](int key) {
+    if (key == kWriteBackKey) WriteBackAllSmallZones();
+  };
+  c.bigZoneMenu.onChoose = [this](const std::string& item) {
+    if (item == kAddRow) AddBigZone();
+    if (item == kDeleteRow) DeleteBigZone();
+  };
+  c.smallZoneMenu.onChoose = [this](const std::string& item) {
+    if (item == kAddRow) AddSmallZone();
+    if (item == kDeleteRow) DeleteSmallZone();
+  };
+  c.read.Focus();
+}
+
+ServerListEditor::~ServerListEditor() = default;
+
+void ServerListEditor::Show() { window_->Show(); }
+
+bool ServerListEditor::IsOpen() const { return window_->IsOpen(); }
+
+void ServerListEditor::Tell(const std::string& text, const std::string& title,
+                            platform::MessageForm form) {
+  windows_.ShowMessage({text, title, form}, window_.get());
+}
+
+ServerListEdition* ServerListEditor::SelectedEdition() {
+  return Nth(list_.editions, controls_->editions.SelectedRow() + 1);
+}
+
+BigZone* ServerListEditor::CurrentBigZone() {
+  ServerListEdition* edition = SelectedEdition();
+  return edition ? Nth(edition->bigZones, currentBigZone_) : nullptr;
+}
+
+void ServerListEditor::ChooseFile() {
+  const std::optional<std::string> path = windows_.ChooseFileToOpen(
+      {"读取服务器列表", "Server.dat", "服务器列表文件(Server.dat)", "Server.dat", "./"}, window_.get());
+  if (path) controls_->path.SetText(*path);
+}
+
+void ServerListEditor::Read() {
+  Controls& c = *controls_;
+  const std::string path = c.path.Text();
+  const std::optional<platform::PathAttributes> attributes = platform::QueryPathAttributes(path);
+  if (!attributes || attributes->directory) return;
+  // Read before emptying anything, so that a file that can't be opened costs no edits.
+  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    Tell("读取文件失败：" + path, "读取失败！", platform::MessageForm::Error);
+    return;
+  }
+  list_.editions.clear();
+  c.editions.ClearRows();
+  const ServerListLoadResult loaded =
+      LoadServerList(*bytes, list_, [&c](int percent) { c.progress.SetPosition(percent); });
+  for (const EditionStart& edition : loaded.editions) c.editions.AddRow({edition.label});
+  c.editions.SelectRow(0);
+  ShowBigZones();
+  ShowSmallZones(1);
+  if (loaded.damagePosition != 0) {
+    Tell("文件已损坏：第" + std::to_string(loaded.damagePosition) +
+             "字节起的数据无法读取，列表只显示此前读出的内容。",
+         "文件损坏！", platform::MessageForm::Error);
+  }
+}
+
+void ServerListEditor::Save() {
+  Controls& c = *controls_;
+  const std::string path = c.path.Text();
+  const std::string bytes =
+      SaveServerList(list_, [&c](int percent) { c.progress.SetPosition(percent); });
+  if (platform::ReplaceFileBytes(path, bytes)) {
+    Tell("保存文件：" + path, "保存成功！", platform::MessageForm::Information);
+  } else {
+    Tell("保存文件失败：" + path, "保存失败！", platform::MessageForm::Information);
+  }
+}
+
+void ServerListEditor::ClearEdition() {
+  ServerListEdition* edition = SelectedEdition();
+  if (!edition) return;
+  edition->bigZones.clear();
+  ShowBigZones();
+  ShowSmallZones(1);
+}
+
+void ServerListEditor::ShowBigZones() {
+  const ServerListEdition* edition = SelectedEdition();
+  if (!edition) return;
+  platform::Grid& grid = controls_->bigZones;
+  grid.SetRowCount(static_cast<int>(edition->bigZones.size()) + 1);
+  int row = 1;
+  for (const BigZone& bigZone : edition->bigZones) {
+    grid.SetCell(row, kBigZoneCountColumn, std::to_string(bigZone.smallZones.size()));
+    grid.SetCell(row, kBigZoneNameColumn, bigZone.name);
+    ++row;
+  }
+}
+
+void ServerListEditor::ShowSmallZones(int bigZone) {
+  if (!SelectedEdition()) return;
+  currentBigZone_ = bigZone;
+  platform::Grid& grid = controls_->smallZones;
+  const BigZone* shown = CurrentBigZone();
+  if (!shown) {
+    grid.SetRowCount(1);
+    return;
+  }
+  grid.SetRowCount(static_cast<int>(shown->smallZones.size()) + 1);
+  int row = 1;
+  for (const SmallZone& smallZone : shown->smallZones) {
+    for (std::size_t cell = 0; cell < kSmallZoneCellCount; ++cell) {
+      grid.SetCell(row, static_cast<int>(cell), smallZone.cells[cell]);
+    }
+    ++row;
+  }
+}
+
+void ServerListEditor::WriteBackBigZone(int row) {
+  ServerListEdition* edition = SelectedEdition();
+  if (!edition) return;
+  if (BigZone* bigZone = Nth(edition->bigZones, row)) {
+    bigZone->name = controls_->bigZones.Cell(row, kBigZoneNameColumn);
+  }
+}
+
+void ServerListEditor::WriteBackSmallZone(int row) {
+  BigZone* bigZone = CurrentBigZone();
+  if (!bigZone) return;
+  if (SmallZone* smallZone = Nth(bigZone->smallZones, row)) {
+    for (std::size_t cell = 0; cell < kSmallZoneCellCount; ++cell) {
+      smallZone->cells[cell] = controls_->smallZones.Cell(row, static_cast<int>(cell));
+    }
+  }
+}
+
+// Only the rows the grid shows are written back: a grid emptied after a delete must not
+// blank the zones it no longer shows.
+void ServerListEditor::WriteBackAllBigZones() {
+  ServerListEdition* edition = SelectedEdition();
+  if (!edition) return;
+  const int rows = std::min(static_cast<int>(edition->bigZones.size()),
+                            controls_->bigZones.RowCount() - 1);
+  for (int row = 1; row <= rows; ++row) WriteBackBigZone(row);
+}
+
+void ServerListEditor::WriteBackAllSmallZones() {
+  BigZone* bigZone = CurrentBigZone();
+  if (!bigZone) return;
+  const int rows = std::min(static_cast<int>(bigZone->smallZones.size()),
+                            controls_->smallZones.RowCount() - 1);
+  for (int row = 1; row <= rows; ++row) WriteBackSmallZone(row);
+}
+
+void ServerListEditor::AddBigZone() {
+  Controls& c = *controls_;
+  if (list_.editions.empty()) {
+    list_.editions.emplace_back();
+    c.editions.ClearRows();
+    c.editions.AddRow({EditionLabel(1, 1)});
+    c.editions.SelectRow(0);
+  }
+  ServerListEdition* edition = SelectedEdition();
+  if (!edition) return;
+  edition->bigZones.push_back({"新建大区", {NewSmallZone("新建小区", "请输入真实服务器名")}});
+  ShowBigZones();
+  ShowSmallZones(static_cast<int>(edition->bigZones.size()));
+}
+
+void ServerListEditor::DeleteBigZone() {
+  ServerListEdition* edition = SelectedEdition();
+  const int row = controls_->bigZones.CursorRow();
+  if (!edition || row < 1) return;
+  if (Nth(edition->bigZones, row)) edition->bigZones.erase(edition->bigZones.begin() + (row - 1));
+  ShowBigZones();
+  controls_->smallZones.SetRowCount(1);
+}
+
+// The grid is shown afresh rather than given one more row: after a big zone was deleted it
+// holds only its header, and a single row there would not match the small zone it stands
+// for when written back.
+void ServerListEditor::AddSmallZone() {
+  BigZone* bigZone = CurrentBigZone();
+  if (!bigZone) return;
+  bigZone->smallZones.push_back(NewSmallZone("新建小区名", "请输入真实服务器名（一般为 魔域）"));
+  const int row = static_cast<int>(bigZone->smallZones.size());
+  ShowSmallZones(currentBigZone_);
+  controls_->smallZones.SetCursor(row, kZoneName);
+  ShowBigZones();
+}
+
+void ServerListEditor::DeleteSmallZone() {
+  BigZone* bigZone = CurrentBigZone();
+  const int row = controls_->smallZones.CursorRow();
+  if (!bigZone || row < 1) return;
+  if (Nth(bigZone->smallZones, row)) bigZone->smallZones.erase(bigZone->smallZones.begin() + (row - 1));
+  ShowSmallZones(currentBigZone_);
+  ShowBigZones();
+}
+
+}  // namespace velkarn
