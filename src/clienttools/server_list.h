@@ -63,9 +63,9 @@ std::int32_t ExtraNumberValue(std::string_view text);
 // Cell 6 as shown: plain decimal, "-" when negative.
 std::string ExtraNumberText(std::int32_t value);
 
-// Cell 7 as stored: the text split at ".", parts 1 to 4 each converted like cell 6 and
-// kept as their low 8 bits ("192.168.1.300" gives 192 168 1 44). Parts after the fourth
-// are ignored; missing parts (fewer than three dots, or an empty text) count as 0.
+// Cell 7 as stored: the text split at ".", the first four pieces each converted like cell 6 and
+// kept as their low 8 bits ("192.168.1.300" gives 192 168 1 44). Pieces after the fourth
+// are ignored; missing pieces (fewer than three dots, or an empty text) count as 0.
 std::array<std::uint8_t, 4> ExtraAddressOctets(std::string_view text);
 // Cell 7 as shown: the four octets in decimal, joined with ".".
 std::string ExtraAddressText(const std::array<std::uint8_t, 4>& octets);
