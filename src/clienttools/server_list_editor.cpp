@@ -88,7 +88,9 @@ ServerListEditor::ServerListEditor(platform::WindowSystem& windows, platform::Wi
     : windows_(windows),
       list_(list),
       window_(windows.MakeWindow({"服务器列表编辑器", "服务器列表编辑器     （右键列表删除或新增大小区）",
-                                  kWidth, kHeight, false, true},
+                                  kWidth, kHeight, false, true,
+                                  // The progress bar sits at the bottom edge of 467 pixels.
+                                  /*clientSize=*/true},
                                  owner)),
       controls_(std::make_unique<Controls>(*window_)) {
   Controls& c = *controls_;

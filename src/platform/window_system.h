@@ -43,6 +43,9 @@ struct WindowArgs {
   int height = 0;
   bool resizable = false;
   bool minimizable = true;
+  // The size is that of the area inside the frame, for windows whose controls are placed
+  // up to their full height.
+  bool clientSize = false;
 };
 
 class Window : public Container {

@@ -30,6 +30,15 @@ TEST_F(WindowTest, CaptionAndSizeAreTheRealWindows) {
   EXPECT_EQ(window_->Bounds().height, 492);
 }
 
+TEST_F(WindowTest, AClientSizeIsTheAreaInsideTheFrame) {
+  auto framed = system_->MakeWindow({"编辑器", "编辑器", 900, 467, false, true, true}, nullptr);
+  RECT client;
+  GetClientRect(HandleOf(*framed), &client);
+  EXPECT_EQ(client.right, 900);
+  EXPECT_EQ(client.bottom, 467);
+  EXPECT_GT(framed->Bounds().height, 467) << "the frame and caption come on top";
+}
+
 TEST_F(WindowTest, CloseRequestAsksAndCanBeRefused) {
   int asked = 0;
   int closed = 0;

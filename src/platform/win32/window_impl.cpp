@@ -55,8 +55,14 @@ WindowImpl::WindowImpl(std::shared_ptr<UiResources> ui, const WindowArgs& args, 
                   GetModuleHandleW(nullptr), this);
   if (!handle_) return;
   dpi_ = DpiOfWindow(handle_);
-  const int width = ScaleToDpi(args.width, dpi_);
-  const int height = ScaleToDpi(args.height, dpi_);
+  int width = ScaleToDpi(args.width, dpi_);
+  int height = ScaleToDpi(args.height, dpi_);
+  if (args.clientSize) {
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
+    width = frame.right - frame.left;
+    height = frame.bottom - frame.top;
+  }
   const RECT area = CentringArea(handle_, owner);
   SetWindowPos(handle_, nullptr, area.left + (area.right - area.left - width) / 2,
                area.top + (area.bottom - area.top - height) / 2, width, height,
