@@ -1,5 +1,7 @@
 #include "zones/zone_editor.h"
 
+#include <algorithm>
+
 #include "util/file_utils.h"
 #include "util/text_rules.h"
 #include "zones/zone_directory.h"
@@ -127,14 +129,17 @@ void ZoneEditor::FillForModify() {
   f.zoneNumber.SetEnabled(false);
   const std::string& section = zoneList_.Current().sectionName;
   f.zoneNumber.SetText(section);
-  const ZoneRegistry registry(console_.settings.serverRoot);
-  const std::pair<const char*, platform::Control*> keys[] = {
-      {"ServerName", &f.serverName}, {"SqlDBIp", &f.sqlIp},     {"SqlDBUser", &f.sqlUser},
-      {"SqlDBPass", &f.sqlPass},     {"SqlDBName", &f.sqlName}, {"SqlDBPort", &f.sqlPort},
-      {"AccPort", &f.accPort},       {"MsgPort", &f.msgPort},   {"PointPort", &f.pointPort},
-      {"Dir", &f.dir},               {"AccServer", &f.accPath}, {"MsgServer", &f.msgPath},
-      {"NpcServer", &f.npcPath}};
-  for (const auto& [key, control] : keys) control->SetText(registry.ReadZoneKey(section, key));
+  const ProfileSnapshot registry = ZoneRegistry(console_.settings.serverRoot).Snapshot();
+  for (const auto& [key, control] : TextFields()) control->SetText(registry.Value(section, key));
+}
+
+std::vector<std::pair<const char*, platform::Control*>> ZoneEditor::TextFields() const {
+  Fields& f = *fields_;
+  return {{"ServerName", &f.serverName}, {"SqlDBIp", &f.sqlIp},     {"SqlDBUser", &f.sqlUser},
+          {"SqlDBPass", &f.sqlPass},     {"SqlDBName", &f.sqlName}, {"SqlDBPort", &f.sqlPort},
+          {"AccPort", &f.accPort},       {"MsgPort", &f.msgPort},   {"PointPort", &f.pointPort},
+          {"Dir", &f.dir},               {"AccServer", &f.accPath}, {"MsgServer", &f.msgPath},
+          {"NpcServer", &f.npcPath}};
 }
 
 void ZoneEditor::SetZonePaths(const std::string& dir) {
@@ -212,19 +217,11 @@ void ZoneEditor::Save() {
   const std::string zoneNumber = f.zoneNumber.Text();
   zoneList_.SetCurrentSection(zoneNumber);
   ZoneRecord record;
-  record.serverName = f.serverName.Text();
-  record.dir = f.dir.Text();
-  record.accPort = f.accPort.Text();
-  record.msgPort = f.msgPort.Text();
-  record.pointPort = f.pointPort.Text();
-  record.sqlDbIp = f.sqlIp.Text();
-  record.sqlDbPort = f.sqlPort.Text();
-  record.sqlDbUser = f.sqlUser.Text();
-  record.sqlDbPass = f.sqlPass.Text();
-  record.sqlDbName = f.sqlName.Text();
-  record.accServer = f.accPath.Text();
-  record.msgServer = f.msgPath.Text();
-  record.npcServer = f.npcPath.Text();
+  for (const auto& [key, control] : TextFields()) {
+    const auto field = std::find_if(kZoneRecordKeys.begin(), kZoneRecordKeys.end(),
+                                    [key](const ZoneRecordKey& k) { return k.name == key; });
+    record.*(field->field) = control->Text();
+  }
   record.appMonitor = f.appMonitor.Checked() ? "1" : "0";
   record.enabledDouble = f.enabledDouble.Checked() ? "1" : "0";
   record.runGateIcoIndex = zoneNumber;

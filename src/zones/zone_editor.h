@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/console.h"
 #include "app/main_window.h"
@@ -25,6 +27,8 @@ class ZoneEditor {
 
  private:
   struct Fields;
+  // The text fields with the registry keys they hold, in the order modify mode reads them.
+  std::vector<std::pair<const char*, platform::Control*>> TextFields() const;
   void FillForModify();
   void SetZonePaths(const std::string& dir);
   void AutoFill();

@@ -24,23 +24,32 @@ class ButtonControl final : public ControlOf<Button> {
   }
 };
 
-class CheckBoxControl final : public ControlOf<CheckBox> {
+// What check boxes and radio buttons share: the check state and the click message.
+template <typename Interface>
+class CheckableControl : public ControlOf<Interface> {
  public:
-  CheckBoxControl(Host& host, const CheckBoxArgs& args) : ControlOf(host, args) {
-    MakeWindow(WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0, args.text);
-    SetChecked(args.checked);
-  }
+  using ControlOf<Interface>::ControlOf;
 
   bool Checked() const override {
-    return handle_ && SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return this->handle_ && SendMessageW(this->handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
 
   void SetChecked(bool checked) override {
-    if (handle_) SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (this->handle_) {
+      SendMessageW(this->handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
   }
 
   void Click() override {
-    if (Reachable()) SendMessageW(handle_, BM_CLICK, 0, 0);
+    if (this->Reachable()) SendMessageW(this->handle_, BM_CLICK, 0, 0);
+  }
+};
+
+class CheckBoxControl final : public CheckableControl<CheckBox> {
+ public:
+  CheckBoxControl(Host& host, const CheckBoxArgs& args) : CheckableControl(host, args) {
+    MakeWindow(WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0, args.text);
+    SetChecked(args.checked);
   }
 
   bool OnCommand(WORD code) override {
@@ -50,25 +59,13 @@ class CheckBoxControl final : public ControlOf<CheckBox> {
   }
 };
 
-class RadioButtonControl final : public ControlOf<RadioButton> {
+class RadioButtonControl final : public CheckableControl<RadioButton> {
  public:
   RadioButtonControl(Host& host, const RadioButtonArgs& args, std::vector<RadioButton*>& group)
-      : ControlOf(host, args), group_(group) {
+      : CheckableControl(host, args), group_(group) {
     MakeWindow(WC_BUTTONW, BS_RADIOBUTTON | WS_TABSTOP, 0, args.text);
     SetChecked(args.checked);
     group_.push_back(this);
-  }
-
-  bool Checked() const override {
-    return handle_ && SendMessageW(handle_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-  }
-
-  void SetChecked(bool checked) override {
-    if (handle_) SendMessageW(handle_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-
-  void Click() override {
-    if (Reachable()) SendMessageW(handle_, BM_CLICK, 0, 0);
   }
 
   bool OnCommand(WORD code) override {
