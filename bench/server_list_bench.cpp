@@ -94,7 +94,7 @@ velkarn::ServerList BenchList() {
       bigZone.name = "电信大区" + std::to_string(b);
       for (int s = 1; s <= 100; ++s) {
         const std::string host = "192.168." + std::to_string(b) + "." + std::to_string(s);
-        bigZone.smallZones.push_back(velkarn::SmallZone{{
+        bigZone.AddSmallZone(velkarn::SmallZone{{
             "魔域" + std::to_string(b * 100 + s) + "区",
             "魔域",
             host + ":9958",

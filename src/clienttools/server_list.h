@@ -25,6 +25,8 @@ enum SmallZoneCell : std::size_t {
   kSmallZoneCellCount
 };
 
+// A small zone's seven cells as separate texts: what is added to a big zone or taken
+// out of it whole.
 struct SmallZone {
   // Always all seven, as texts; cells 6 and 7 are converted only when the file is read
   // or written (ExtraNumberValue / ExtraAddressOctets and back).
@@ -33,11 +35,47 @@ struct SmallZone {
   bool operator==(const SmallZone&) const = default;
 };
 
-struct BigZone {
-  std::string name;
-  std::vector<SmallZone> smallZones;
+// A big zone: its name and its small zones in order. The cells of all its small zones
+// live in one buffer of the big zone, each a span of it, rather than in strings of their
+// own: a Server.dat holds hundreds of thousands of short texts, and allocating each one
+// makes loading several times slower than reading the file. Small zones are counted from
+// 0 here (the editor's grid rows from 1).
+class BigZone {
+ public:
+  BigZone() = default;
+  BigZone(std::string name, const std::vector<SmallZone>& smallZones);
 
-  bool operator==(const BigZone&) const = default;
+  std::string name;
+
+  std::size_t SmallZoneCount() const { return smallZones_.size(); }
+  // Valid until this big zone next changes.
+  std::string_view Cell(std::size_t smallZone, SmallZoneCell cell) const;
+  SmallZone SmallZoneAt(std::size_t smallZone) const;
+  std::vector<SmallZone> SmallZones() const;
+
+  // `text` may be a view into this big zone's own cells.
+  void SetCell(std::size_t smallZone, SmallZoneCell cell, std::string_view text);
+  void AddSmallZone(const SmallZone& smallZone);
+  void RemoveSmallZone(std::size_t smallZone);
+
+  // Same name and same cells; how the buffer is laid out does not count.
+  bool operator==(const BigZone& other) const;
+
+ private:
+  friend class BigZoneLoader;  // the file reader fills the buffer in place
+
+  struct CellSpan {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+  };
+  using CellSpans = std::array<CellSpan, kSmallZoneCellCount>;
+
+  CellSpan AppendText(std::string_view text);
+  void CompactIfMostlyUnused();
+
+  std::string texts_;
+  std::vector<CellSpans> smallZones_;
+  std::size_t unusedBytes_ = 0;  // bytes of texts_ that no cell refers to any more
 };
 
 // An edition has no name of its own; its label comes from EditionLabel when it is read.
@@ -69,5 +107,13 @@ std::string ExtraNumberText(std::int32_t value);
 std::array<std::uint8_t, 4> ExtraAddressOctets(std::string_view text);
 // Cell 7 as shown: the four octets in decimal, joined with ".".
 std::string ExtraAddressText(const std::array<std::uint8_t, 4>& octets);
+
+// The same two texts written at `out`, which has room for the bytes named below (the
+// longest texts are "-2147483648" and "255.255.255.255"; the address writer may write up
+// to 16 bytes); each returns the end of its text.
+inline constexpr std::size_t kExtraNumberTextRoom = 11;
+inline constexpr std::size_t kExtraAddressTextRoom = 16;
+char* WriteExtraNumberText(std::int32_t value, char* out);
+char* WriteExtraAddressText(const std::array<std::uint8_t, 4>& octets, char* out);
 
 }  // namespace velkarn

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 
 namespace velkarn {
 namespace {
@@ -16,18 +18,39 @@ constexpr std::size_t kMinSmallZoneBytes = 8 * 4;
 constexpr SmallZoneCell kStringCells[] = {kServerName, kZoneName, kAccAddress, kAddress1,
                                           kAddress2};
 
-// The key repeated, so that a stretch of that many bytes masks in one simple loop.
-constexpr std::array<char, 4 * FieldMaskKey.size()> kKeyStream = [] {
-  std::array<char, 4 * FieldMaskKey.size()> stream{};
+// The key repeated to a multiple of 8 bytes, so that a field masks eight bytes at a time.
+constexpr std::size_t kKeyStreamSize = 4 * FieldMaskKey.size();
+static_assert(kKeyStreamSize % 8 == 0);
+constexpr std::array<char, kKeyStreamSize> kKeyStream = [] {
+  std::array<char, kKeyStreamSize> stream{};
   for (std::size_t k = 0; k < stream.size(); ++k) stream[k] = FieldMaskKey[k % FieldMaskKey.size()];
   return stream;
 }();
 
-void MaskInPlace(char* bytes, std::size_t size) {
-  for (std::size_t done = 0; done < size; done += kKeyStream.size()) {
-    const std::size_t n = std::min(kKeyStream.size(), size - done);
-    for (std::size_t k = 0; k < n; ++k) bytes[done + k] ^= kKeyStream[k];
+// to[k] = from[k] XOR key[k mod 14] for the first `size` bytes, eight at a time: bytes up
+// to the next multiple of 8 are read and written too. `to` and `from` may be the same.
+void CopyMaskedWords(char* to, const char* from, std::size_t size) {
+  for (std::size_t k = 0; k < size; k += 8) {
+    std::uint64_t bytes, key;
+    std::memcpy(&bytes, from + k, 8);
+    std::memcpy(&key, kKeyStream.data() + k % kKeyStreamSize, 8);
+    bytes ^= key;
+    std::memcpy(to + k, &bytes, 8);
   }
+}
+
+// The same, touching exactly `size` bytes.
+void CopyMasked(char* to, const char* from, std::size_t size) {
+  const std::size_t whole = size - size % 8;
+  CopyMaskedWords(to, from, whole);
+  for (std::size_t k = whole; k < size; ++k)
+    to[k] = static_cast<char>(from[k] ^ kKeyStream[k % kKeyStreamSize]);
+}
+
+std::int32_t NumberAt(const char* at) {
+  const auto* b = reinterpret_cast<const unsigned char*>(at);
+  return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                   std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
 }
 
 int Percent(std::size_t done, std::size_t total) {
@@ -44,15 +67,15 @@ class FieldReader {
   std::size_t Left() const { return data_.size() - pos_; }
   std::size_t Position() const { return pos_ + 1; }
   std::size_t DamagePosition() const { return damage_; }
+  const char* Here() const { return data_.data() + pos_; }
+  const char* End() const { return data_.data() + data_.size(); }
 
   // Notes damage at the current position.
   bool Fail() { return Fail(pos_); }
 
   bool Number(std::int32_t& value) {
     if (Left() < 4) return Fail();
-    const auto* b = reinterpret_cast<const unsigned char*>(data_.data() + pos_);
-    value = static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                                      std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
+    value = NumberAt(Here());
     pos_ += 4;
     return true;
   }
@@ -67,47 +90,133 @@ class FieldReader {
     return true;
   }
 
-  bool Text(std::string& text) {
+  // A string's length, checked against the bytes after it, which are passed over.
+  bool SkipText(std::size_t& size) {
     const std::size_t start = pos_;
     std::int32_t length;
     if (!Number(length)) return false;
     if (length < 0 || static_cast<std::size_t>(length) > Left()) return Fail(start);
-    text.assign(data_.data() + pos_, static_cast<std::size_t>(length));
-    MaskInPlace(text.data(), text.size());
-    pos_ += text.size();
+    size = static_cast<std::size_t>(length);
+    pos_ += size;
     return true;
   }
 
-  bool Octets(std::array<std::uint8_t, 4>& octets) {
+  bool Text(std::string& text) {
+    std::size_t size;
+    if (!SkipText(size)) return false;
+    text.resize(size);
+    CopyMasked(text.data(), Here() - size, size);
+    return true;
+  }
+
+  bool SkipOctets() {
     if (Left() < 4) return Fail();
-    for (std::uint8_t& octet : octets) octet = static_cast<std::uint8_t>(data_[pos_++]);
+    pos_ += 4;
     return true;
   }
 
- private:
   bool Fail(std::size_t fieldStart) {
     pos_ = fieldStart;
     damage_ = fieldStart + 1;
     return false;
   }
 
+ private:
   std::string_view data_;
   std::size_t pos_ = 0;
   std::size_t damage_ = 0;
 };
 
-bool ReadSmallZone(FieldReader& in, SmallZone& zone) {
-  std::int32_t ordinal, number;
-  std::array<std::uint8_t, 4> octets;
-  if (!in.Number(ordinal)) return false;
-  for (SmallZoneCell cell : kStringCells) {
-    if (!in.Text(zone.cells[cell])) return false;
+}  // namespace
+
+// Reads the small zones of a big zone straight into its buffer of texts, in two passes:
+// the first checks every field and measures the texts, the second copies them, unmasked,
+// into a buffer sized once, without further checks.
+class BigZoneLoader {
+ public:
+  // Reads `count` small-zone records at `in`. Returns false at the first damaged field;
+  // the small zones read whole before it are kept.
+  static bool Load(FieldReader& in, std::size_t count, BigZone& bigZone) {
+    const char* records = in.Here();
+    const std::size_t before = bigZone.texts_.size();
+    std::size_t textBytes = 0, whole = 0;
+    bool damaged = false;
+    for (; whole < count; ++whole) {
+      const std::size_t zoneStart = in.Position() - 1;
+      std::size_t zoneBytes = kExtraNumberTextRoom + kExtraAddressTextRoom;
+      if (!Scan(in, zoneBytes)) {
+        damaged = true;
+        break;
+      }
+      if (zoneBytes > std::numeric_limits<std::uint32_t>::max() - before - textBytes) {
+        in.Fail(zoneStart);  // more than the spans of a big zone can address
+        damaged = true;
+        break;
+      }
+      textBytes += zoneBytes;
+    }
+    Fill(records, in.End(), whole, textBytes, bigZone);
+    return !damaged;
   }
-  if (!in.Number(number) || !in.Octets(octets)) return false;
-  zone.cells[kExtraNumber] = ExtraNumberText(number);
-  zone.cells[kExtraAddress] = ExtraAddressText(octets);
-  return true;
-}
+
+ private:
+  static bool Scan(FieldReader& in, std::size_t& textBytes) {
+    std::int32_t number;
+    if (!in.Number(number)) return false;
+    for (std::size_t k = 0; k < std::size(kStringCells); ++k) {
+      std::size_t size;
+      if (!in.SkipText(size)) return false;
+      textBytes += size;
+    }
+    return in.Number(number) && in.SkipOctets();
+  }
+
+  // `records` holds `count` small zones that Scan passed, whose texts take at most
+  // `textBytes` bytes. Every cell has room after it for the largest cells 6 and 7 of its
+  // small zone, so a text copied in whole words may spill into that room.
+  static void Fill(const char* records, const char* dataEnd, std::size_t count,
+                   std::size_t textBytes, BigZone& bigZone) {
+    std::string& texts = bigZone.texts_;
+    const std::size_t before = texts.size();
+    texts.resize(before + textBytes);
+    char* const base = texts.data();
+    char* out = base + before;
+    const auto spanFrom = [base](const char* begin, const char* end) {
+      return BigZone::CellSpan{static_cast<std::uint32_t>(begin - base),
+                               static_cast<std::uint32_t>(end - begin)};
+    };
+    bigZone.smallZones_.reserve(bigZone.smallZones_.size() + count);
+    const char* at = records;
+    for (std::size_t k = 0; k < count; ++k) {
+      BigZone::CellSpans spans;
+      at += 4;  // ordinal
+      for (SmallZoneCell cell : kStringCells) {
+        const auto size = static_cast<std::size_t>(NumberAt(at));
+        const char* from = at + 4;
+        if (static_cast<std::size_t>(dataEnd - from) >= size + 7) {
+          CopyMaskedWords(out, from, size);
+        } else {
+          CopyMasked(out, from, size);  // the last bytes of the data
+        }
+        spans[cell] = spanFrom(out, out + size);
+        out += size;
+        at += 4 + size;
+      }
+      char* end = WriteExtraNumberText(NumberAt(at), out);
+      spans[kExtraNumber] = spanFrom(out, end);
+      out = end;
+      const auto* octets = reinterpret_cast<const std::uint8_t*>(at + 4);
+      end = WriteExtraAddressText({octets[0], octets[1], octets[2], octets[3]}, out);
+      spans[kExtraAddress] = spanFrom(out, end);
+      out = end;
+      at += 8;
+      bigZone.smallZones_.push_back(spans);
+    }
+    texts.resize(static_cast<std::size_t>(out - base));
+  }
+};
+
+namespace {
 
 bool ReadBigZone(FieldReader& in, ServerListEdition& edition) {
   std::int32_t ordinal;
@@ -117,16 +226,7 @@ bool ReadBigZone(FieldReader& in, ServerListEdition& edition) {
     return false;
   BigZone& bigZone = edition.bigZones.emplace_back();
   bigZone.name = std::move(name);
-  bigZone.smallZones.reserve(count);  // checked against the bytes left
-  SmallZone zone;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (!ReadSmallZone(in, zone)) {
-      bigZone.smallZones.shrink_to_fit();  // give back what the damaged count reserved
-      return false;
-    }
-    bigZone.smallZones.push_back(std::move(zone));
-  }
-  return true;
+  return BigZoneLoader::Load(in, count, bigZone);
 }
 
 // Writes fields into a buffer of exactly the size they take (SavedSize).
@@ -145,9 +245,8 @@ class FieldWriter {
 
   void Text(std::string_view text) {
     Count(text.size());
-    char* start = at_;
-    Bytes(text.data(), text.size());
-    MaskInPlace(start, text.size());
+    CopyMasked(at_, text.data(), text.size());
+    at_ += text.size();
   }
 
   void Octets(const std::array<std::uint8_t, 4>& octets) { Bytes(octets.data(), 4); }
@@ -167,9 +266,9 @@ std::size_t SavedSize(const ServerList& list) {
     size += 4;
     for (const BigZone& bigZone : edition.bigZones) {
       size += kMinBigZoneBytes + bigZone.name.size();
-      for (const SmallZone& zone : bigZone.smallZones) {
+      for (std::size_t k = 0; k < bigZone.SmallZoneCount(); ++k) {
         size += kMinSmallZoneBytes;
-        for (SmallZoneCell cell : kStringCells) size += zone.cells[cell].size();
+        for (SmallZoneCell cell : kStringCells) size += bigZone.Cell(k, cell).size();
       }
     }
   }
@@ -180,7 +279,7 @@ std::size_t SavedSize(const ServerList& list) {
 
 std::string ApplyFieldMask(std::string_view bytes) {
   std::string result(bytes);
-  MaskInPlace(result.data(), result.size());
+  CopyMasked(result.data(), result.data(), result.size());
   return result;
 }
 
@@ -195,16 +294,12 @@ ServerListLoadResult LoadServerList(std::string_view data, ServerList& list,
     if (in.AtEnd()) break;  // empty data: the file of an empty list
     std::size_t count;
     if (!in.Count(kMinBigZoneBytes, count)) break;
-    edition.bigZones.reserve(count);  // checked against the bytes left
     std::size_t i = 0;
     while (i < count && ReadBigZone(in, edition)) {
       ++i;
       if (progress) progress(Percent(i, count));
     }
-    if (i < count) {
-      edition.bigZones.shrink_to_fit();
-      break;
-    }
+    if (i < count) break;
   } while (in.Left() >= 2);
   if (in.Left() == 1 && in.DamagePosition() == 0) in.Fail();
   result.damagePosition = in.DamagePosition();
@@ -221,13 +316,12 @@ std::string SaveServerList(const ServerList& list, const ServerListProgress& pro
       const BigZone& bigZone = edition.bigZones[j];
       out.Count(j + 1);
       out.Text(bigZone.name);
-      out.Count(bigZone.smallZones.size());
-      for (std::size_t k = 0; k < bigZone.smallZones.size(); ++k) {
-        const SmallZone& zone = bigZone.smallZones[k];
+      out.Count(bigZone.SmallZoneCount());
+      for (std::size_t k = 0; k < bigZone.SmallZoneCount(); ++k) {
         out.Count(k + 1);
-        for (SmallZoneCell cell : kStringCells) out.Text(zone.cells[cell]);
-        out.Number(ExtraNumberValue(zone.cells[kExtraNumber]));
-        out.Octets(ExtraAddressOctets(zone.cells[kExtraAddress]));
+        for (SmallZoneCell cell : kStringCells) out.Text(bigZone.Cell(k, cell));
+        out.Number(ExtraNumberValue(bigZone.Cell(k, kExtraNumber)));
+        out.Octets(ExtraAddressOctets(bigZone.Cell(k, kExtraAddress)));
       }
       if (progress) progress(Percent(j + 1, bigZoneCount));
     }

@@ -64,14 +64,13 @@ struct ServerListLoadResult {
 //   - a count that is negative or larger than the bytes after it could hold (a big zone
 //     takes at least 12 bytes, a small zone at least 32);
 //   - a single byte left over after a block.
-// So the loader never reads past the end and never moves backwards. It reserves room for
-// a count only once the count has passed that check, so a reservation never exceeds seven
-// times the bytes left (a small zone takes 224 bytes of memory for its 32); when the
-// records then fall short, the unused room is given back before loading returns. What lies before the damaged field stays in the
-// list: each edition whose block began, each big zone whose name and small-zone count
-// were read, with the records read so far, and each small zone read whole (a big-zone
-// header or a small zone cut by the damage is dropped). Saving the list and loading the
-// result gives the same list, undamaged.
+// So the loader never reads past the end and never moves backwards. Nothing is reserved
+// from a count: the small zones of a big zone are checked field by field before room is
+// made for them, and only those found whole get room. What lies before the damaged field
+// stays in the list: each edition whose block began, each big zone whose name and
+// small-zone count were read, with the small zones read whole before the damage (a
+// big-zone header or a small zone cut by the damage is dropped). Saving the list and
+// loading the result gives the same list, undamaged.
 ServerListLoadResult LoadServerList(std::string_view data, ServerList& list,
                                     const ServerListProgress& progress = {});
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clienttools/grid_find.h"
 #include "clienttools/server_list_codec.h"
@@ -35,6 +36,47 @@ template <typename T>
 T* Nth(std::vector<T>& items, int index) {
   if (index < 1 || static_cast<std::size_t>(index) > items.size()) return nullptr;
   return &items[static_cast<std::size_t>(index - 1)];
+}
+
+// What a grid gave back for each cell right after the editor filled it, by row (from 1)
+// and column. A cell whose text still reads the same has not been edited and keeps the
+// model's bytes: bytes that are not GBK text, as a file masked with another key unmasks
+// to, would not come back unchanged through the grid's conversion.
+class ShownCells {
+ public:
+  void Reset(int rows, int columns) {
+    cells_.assign(static_cast<std::size_t>(rows),
+                  std::vector<std::string>(static_cast<std::size_t>(columns)));
+  }
+
+  void Show(platform::Grid& grid, int row, int column, std::string_view text) {
+    grid.SetCell(row, column, text);
+    if (std::string* shown = Find(row, column)) *shown = grid.Cell(row, column);
+  }
+
+  // The cell's text when the operator changed it since it was shown, else nothing.
+  std::optional<std::string> Edited(const platform::Grid& grid, int row, int column) {
+    std::string text = grid.Cell(row, column);
+    std::string* shown = Find(row, column);
+    if (shown && *shown == text) return std::nullopt;
+    if (shown) *shown = text;
+    return text;
+  }
+
+ private:
+  std::string* Find(int row, int column) {
+    if (row < 1 || static_cast<std::size_t>(row) > cells_.size()) return nullptr;
+    std::vector<std::string>& cells = cells_[static_cast<std::size_t>(row - 1)];
+    if (column < 0 || static_cast<std::size_t>(column) >= cells.size()) return nullptr;
+    return &cells[static_cast<std::size_t>(column)];
+  }
+
+  std::vector<std::vector<std::string>> cells_;
+};
+
+// Whether grid row `row` stands for a small zone of `bigZone`.
+bool HoldsSmallZoneRow(const BigZone& bigZone, int row) {
+  return row >= 1 && static_cast<std::size_t>(row) <= bigZone.SmallZoneCount();
 }
 
 }  // namespace
@@ -81,6 +123,8 @@ struct ServerListEditor::Controls {
   platform::ProgressBar& progress;
   platform::Menu& bigZoneMenu;
   platform::Menu& smallZoneMenu;
+  ShownCells shownBigZones;
+  ShownCells shownSmallZones;
 };
 
 ServerListEditor::ServerListEditor(platform::WindowSystem& windows, platform::Window* owner,
@@ -214,11 +258,14 @@ void ServerListEditor::ShowBigZones() {
   const ServerListEdition* edition = SelectedEdition();
   if (!edition) return;
   platform::Grid& grid = controls_->bigZones;
-  grid.SetRowCount(static_cast<int>(edition->bigZones.size()) + 1);
+  const int rows = static_cast<int>(edition->bigZones.size());
+  grid.SetRowCount(rows + 1);
+  ShownCells& shown = controls_->shownBigZones;
+  shown.Reset(rows, kBigZoneNameColumn + 1);
   int row = 1;
   for (const BigZone& bigZone : edition->bigZones) {
-    grid.SetCell(row, kBigZoneCountColumn, std::to_string(bigZone.smallZones.size()));
-    grid.SetCell(row, kBigZoneNameColumn, bigZone.name);
+    grid.SetCell(row, kBigZoneCountColumn, std::to_string(bigZone.SmallZoneCount()));
+    shown.Show(grid, row, kBigZoneNameColumn, bigZone.name);
     ++row;
   }
 }
@@ -227,35 +274,37 @@ void ServerListEditor::ShowSmallZones(int bigZone) {
   if (!SelectedEdition()) return;
   currentBigZone_ = bigZone;
   platform::Grid& grid = controls_->smallZones;
-  const BigZone* shown = CurrentBigZone();
-  if (!shown) {
-    grid.SetRowCount(1);
-    return;
-  }
-  grid.SetRowCount(static_cast<int>(shown->smallZones.size()) + 1);
-  int row = 1;
-  for (const SmallZone& smallZone : shown->smallZones) {
+  const BigZone* shownZone = CurrentBigZone();
+  const int rows = shownZone ? static_cast<int>(shownZone->SmallZoneCount()) : 0;
+  grid.SetRowCount(rows + 1);
+  ShownCells& shown = controls_->shownSmallZones;
+  shown.Reset(rows, kSmallZoneCellCount);
+  for (int row = 1; row <= rows; ++row) {
+    const auto k = static_cast<std::size_t>(row - 1);
     for (std::size_t cell = 0; cell < kSmallZoneCellCount; ++cell) {
-      grid.SetCell(row, static_cast<int>(cell), smallZone.cells[cell]);
+      shown.Show(grid, row, static_cast<int>(cell), shownZone->Cell(k, static_cast<SmallZoneCell>(cell)));
     }
-    ++row;
   }
 }
 
 void ServerListEditor::WriteBackBigZone(int row) {
   ServerListEdition* edition = SelectedEdition();
   if (!edition) return;
-  if (BigZone* bigZone = Nth(edition->bigZones, row)) {
-    bigZone->name = controls_->bigZones.Cell(row, kBigZoneNameColumn);
-  }
+  BigZone* bigZone = Nth(edition->bigZones, row);
+  if (!bigZone) return;
+  if (auto text = controls_->shownBigZones.Edited(controls_->bigZones, row, kBigZoneNameColumn))
+    bigZone->name = std::move(*text);
 }
 
 void ServerListEditor::WriteBackSmallZone(int row) {
   BigZone* bigZone = CurrentBigZone();
   if (!bigZone) return;
-  if (SmallZone* smallZone = Nth(bigZone->smallZones, row)) {
-    for (std::size_t cell = 0; cell < kSmallZoneCellCount; ++cell) {
-      smallZone->cells[cell] = controls_->smallZones.Cell(row, static_cast<int>(cell));
+  if (!HoldsSmallZoneRow(*bigZone, row)) return;
+  for (std::size_t cell = 0; cell < kSmallZoneCellCount; ++cell) {
+    const auto text =
+        controls_->shownSmallZones.Edited(controls_->smallZones, row, static_cast<int>(cell));
+    if (text) {
+      bigZone->SetCell(static_cast<std::size_t>(row - 1), static_cast<SmallZoneCell>(cell), *text);
     }
   }
 }
@@ -273,7 +322,7 @@ void ServerListEditor::WriteBackAllBigZones() {
 void ServerListEditor::WriteBackAllSmallZones() {
   BigZone* bigZone = CurrentBigZone();
   if (!bigZone) return;
-  const int rows = std::min(static_cast<int>(bigZone->smallZones.size()),
+  const int rows = std::min(static_cast<int>(bigZone->SmallZoneCount()),
                             controls_->smallZones.RowCount() - 1);
   for (int row = 1; row <= rows; ++row) WriteBackSmallZone(row);
 }
@@ -288,7 +337,7 @@ void ServerListEditor::AddBigZone() {
   }
   ServerListEdition* edition = SelectedEdition();
   if (!edition) return;
-  edition->bigZones.push_back({"新建大区", {NewSmallZone("新建小区", "请输入真实服务器名")}});
+  edition->bigZones.push_back(BigZone("新建大区", {NewSmallZone("新建小区", "请输入真实服务器名")}));
   ShowBigZones();
   ShowSmallZones(static_cast<int>(edition->bigZones.size()));
 }
@@ -300,6 +349,7 @@ void ServerListEditor::DeleteBigZone() {
   if (Nth(edition->bigZones, row)) edition->bigZones.erase(edition->bigZones.begin() + (row - 1));
   ShowBigZones();
   controls_->smallZones.SetRowCount(1);
+  controls_->shownSmallZones.Reset(0, kSmallZoneCellCount);
 }
 
 // The grid is shown afresh rather than given one more row: after a big zone was deleted it
@@ -308,8 +358,8 @@ void ServerListEditor::DeleteBigZone() {
 void ServerListEditor::AddSmallZone() {
   BigZone* bigZone = CurrentBigZone();
   if (!bigZone) return;
-  bigZone->smallZones.push_back(NewSmallZone("新建小区名", "请输入真实服务器名（一般为 魔域）"));
-  const int row = static_cast<int>(bigZone->smallZones.size());
+  bigZone->AddSmallZone(NewSmallZone("新建小区名", "请输入真实服务器名（一般为 魔域）"));
+  const int row = static_cast<int>(bigZone->SmallZoneCount());
   ShowSmallZones(currentBigZone_);
   controls_->smallZones.SetCursor(row, kZoneName);
   ShowBigZones();
@@ -319,7 +369,7 @@ void ServerListEditor::DeleteSmallZone() {
   BigZone* bigZone = CurrentBigZone();
   const int row = controls_->smallZones.CursorRow();
   if (!bigZone || row < 1) return;
-  if (Nth(bigZone->smallZones, row)) bigZone->smallZones.erase(bigZone->smallZones.begin() + (row - 1));
+  if (HoldsSmallZoneRow(*bigZone, row)) bigZone->RemoveSmallZone(static_cast<std::size_t>(row - 1));
   ShowSmallZones(currentBigZone_);
   ShowBigZones();
 }

@@ -146,9 +146,9 @@ TEST(ServerListCodec, ReadThenWriteKeepsTheBytesButRenumbersOrdinals) {
   ASSERT_EQ(list.editions.size(), 3u);
   ASSERT_EQ(list.editions[0].bigZones.size(), 2u);
   EXPECT_EQ(list.editions[0].bigZones[0].name, "大区甲");
-  EXPECT_EQ(list.editions[0].bigZones[0].smallZones, (std::vector<SmallZone>{a, b}));
+  EXPECT_EQ(list.editions[0].bigZones[0].SmallZones(), (std::vector<SmallZone>{a, b}));
   EXPECT_TRUE(list.editions[1].bigZones.empty());
-  EXPECT_EQ(list.editions[2].bigZones[0].smallZones, std::vector<SmallZone>{c});
+  EXPECT_EQ(list.editions[2].bigZones[0].SmallZones(), std::vector<SmallZone>{c});
   // Ordinals written from positions: big zones 1, 2 and 1; small zones 1, 2 and 1.
   EXPECT_EQ(SaveServerList(list), file({1, 1, 2, 2, 1, 1}));
 }
@@ -177,7 +177,7 @@ TEST(ServerListCodec, CellsSixAndSevenAreNormalisedOnWriting) {
     ServerList read;
     LoadServerList(bytes, read);
     ASSERT_EQ(read.editions.size(), 1u);
-    const SmallZone& zone = read.editions[0].bigZones[0].smallZones[0];
+    const SmallZone zone = read.editions[0].bigZones[0].SmallZoneAt(0);
     EXPECT_EQ(zone.cells[kExtraNumber], c.readNumber);
     EXPECT_EQ(zone.cells[kExtraAddress], c.readAddress);
   }
@@ -222,7 +222,7 @@ TEST(ServerListCodec, ProgressAfterEachBigZoneOfEachEdition) {
   list.editions.resize(2);
   list.editions[0].bigZones.resize(4);
   list.editions[1].bigZones.resize(3);
-  list.editions[1].bigZones[1].smallZones.push_back(Zone("a", "b", "1", "1.1.1.1"));
+  list.editions[1].bigZones[1].AddSmallZone(Zone("a", "b", "1", "1.1.1.1"));
   std::vector<int> saved, loaded;
   const std::string bytes = SaveServerList(list, [&](int percent) { saved.push_back(percent); });
   ServerList read;
@@ -302,7 +302,7 @@ TEST(LoadServerList, DamagedFilesReportThePositionAndKeepTheRest) {
     std::size_t bigZones = 0, smallZones = 0;
     for (const ServerListEdition& edition : list.editions) {
       bigZones += edition.bigZones.size();
-      for (const BigZone& bigZone : edition.bigZones) smallZones += bigZone.smallZones.size();
+      for (const BigZone& bigZone : edition.bigZones) smallZones += bigZone.SmallZoneCount();
     }
     EXPECT_EQ(bigZones, c.bigZones);
     EXPECT_EQ(smallZones, c.smallZones);
@@ -318,7 +318,7 @@ TEST(LoadServerList, RoomReservedForAFalseCountIsGivenBack) {
   EXPECT_EQ(LoadServerList(data, list).damagePosition, 16 + 32 + 4 + 1u);
   ASSERT_EQ(list.editions.size(), 1u);
   ASSERT_EQ(list.editions[0].bigZones.size(), 1u);
-  const std::vector<SmallZone>& zones = list.editions[0].bigZones[0].smallZones;
+  const std::vector<SmallZone> zones = list.editions[0].bigZones[0].SmallZones();
   EXPECT_EQ(zones.size(), 1u);
   EXPECT_EQ(zones.capacity(), 1u);
 }
@@ -352,9 +352,9 @@ TEST(LoadServerList, EveryTruncationLoadsWhatWasBeforeTheCut) {
       ASSERT_LE(kept.size(), all.size());
       for (std::size_t b = 0; b < kept.size(); ++b) {
         EXPECT_EQ(kept[b].name, all[b].name);
-        ASSERT_LE(kept[b].smallZones.size(), all[b].smallZones.size());
-        for (std::size_t s = 0; s < kept[b].smallZones.size(); ++s)
-          EXPECT_EQ(kept[b].smallZones[s], all[b].smallZones[s]);
+        ASSERT_LE(kept[b].SmallZoneCount(), all[b].SmallZoneCount());
+        for (std::size_t s = 0; s < kept[b].SmallZoneCount(); ++s)
+          EXPECT_EQ(kept[b].SmallZoneAt(s), all[b].SmallZoneAt(s));
       }
     }
   }

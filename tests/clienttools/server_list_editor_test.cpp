@@ -215,14 +215,15 @@ TEST_F(ServerListEditorTest, EditedCellsAndKeyVWriteBackAndSaveGivesTheirBytes) 
   Big().EditCell(1, 0, "99");  // the count column is never written back
 
   Small().EditCell(1, 1, "新服务器");
-  expected.editions[0].bigZones[0].smallZones[0].cells[kServerName] = "新服务器";
+  expected.editions[0].bigZones[0].SetCell(0, kServerName, "新服务器");
 
   // Cells put into the hidden columns reach the model when V is released in the grid.
   const std::vector<std::string> hidden = {"127.0.0.1:1", "127.0.0.1:2", "321", "9.8.7.6"};
   for (int column = 3; column < 7; ++column) Small().SetCell(2, column, hidden[column - 3]);
   Small().PressKey(ServerListEditor::kWriteBackKey);
   for (std::size_t cell = kAddress1; cell < kSmallZoneCellCount; ++cell) {
-    expected.editions[0].bigZones[0].smallZones[1].cells[cell] = hidden[cell - kAddress1];
+    expected.editions[0].bigZones[0].SetCell(1, static_cast<SmallZoneCell>(cell),
+                                             hidden[cell - kAddress1]);
   }
   Big().SetCell(1, 1, "电信大区");
   Big().PressKey('W');  // another key writes nothing back
@@ -284,10 +285,10 @@ TEST_F(ServerListEditorTest, DeleteAndAddSmallZones) {
   EXPECT_EQ(DataRows(Small()), (Rows{Cells(Zone("Phoenix", "Server2", "-7", "0.0.0.9")), added}));
   EXPECT_EQ((std::pair{Small().CursorRow(), Small().CursorColumn()}), (std::pair{2, 0}));
   EXPECT_EQ(DataRows(Big()), (Rows{{"2", "电信一区"}, {"1", "网通区"}}));
-  EXPECT_EQ(Cells(list.editions[0].bigZones[0].smallZones[1]), added);
+  EXPECT_EQ(Cells(list.editions[0].bigZones[0].SmallZoneAt(1)), added);
 
   RightClickMenu(Small(), 0, "删除此行");  // the header row names no small zone
-  EXPECT_EQ(list.editions[0].bigZones[0].smallZones.size(), 2u);
+  EXPECT_EQ(list.editions[0].bigZones[0].SmallZoneCount(), 2u);
 }
 
 TEST_F(ServerListEditorTest, AfterDeletingABigZoneAddingASmallZoneGoesToTheZoneNowAtThatIndex) {
@@ -297,11 +298,11 @@ TEST_F(ServerListEditorTest, AfterDeletingABigZoneAddingASmallZoneGoesToTheZoneN
   EXPECT_EQ(Small().RowCount(), 1);
   // The emptied grid shows no small zone, so V writes none back.
   Small().PressKey(ServerListEditor::kWriteBackKey);
-  EXPECT_EQ(list.editions[0].bigZones[0].smallZones[0], Zone("天津", "魔域"));
+  EXPECT_EQ(list.editions[0].bigZones[0].SmallZoneAt(0), Zone("天津", "魔域"));
 
   RightClickMenu(Small(), 0, "新增一行");
-  ASSERT_EQ(list.editions[0].bigZones[0].smallZones.size(), 2u);
-  EXPECT_EQ(list.editions[0].bigZones[0].smallZones[0], Zone("天津", "魔域"));
+  ASSERT_EQ(list.editions[0].bigZones[0].SmallZoneCount(), 2u);
+  EXPECT_EQ(list.editions[0].bigZones[0].SmallZoneAt(0), Zone("天津", "魔域"));
   EXPECT_EQ(DataRows(Small()).size(), 2u);
   EXPECT_EQ(DataRows(Small())[0], Cells(Zone("天津", "魔域")));
   EXPECT_EQ(DataRows(Big()), (Rows{{"2", "网通区"}}));

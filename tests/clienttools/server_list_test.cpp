@@ -64,6 +64,53 @@ TEST(ExtraAddress, OctetsToText) {
   EXPECT_EQ(ExtraAddressText({0, 0, 0, 0}), "0.0.0.0");
   EXPECT_EQ(ExtraAddressText({10, 0, 0, 1}), "10.0.0.1");
   EXPECT_EQ(ExtraAddressText({255, 255, 255, 255}), "255.255.255.255");
+  for (int octet = 0; octet < 256; ++octet) {
+    const auto o = static_cast<std::uint8_t>(octet);
+    const std::string digits = std::to_string(octet);
+    EXPECT_EQ(ExtraAddressText({o, 0, o, o}), digits + ".0." + digits + "." + digits);
+  }
+}
+
+SmallZone Zone(std::string name, std::string acc) {
+  return {{std::move(name), "魔域", std::move(acc), "127.0.0.1:1", "127.0.0.1:2", "150", "1.2.3.4"}};
+}
+
+TEST(BigZone, EditsReplaceOneCellAndKeepTheRest) {
+  BigZone bigZone("大区", {Zone("一区", "10.0.0.1:9958"), Zone("二区", "10.0.0.2:9958")});
+  bigZone.SetCell(0, kZoneName, "区");                           // shorter: in place
+  bigZone.SetCell(1, kZoneName, "第二个区的新名字");             // longer: appended
+  bigZone.SetCell(0, kServerName, "");
+  bigZone.SetCell(1, kAccAddress, bigZone.Cell(1, kZoneName));   // a view of its own cell
+  bigZone.SetCell(0, kAccAddress, bigZone.Cell(0, kAccAddress).substr(3));  // overlapping
+
+  SmallZone first = Zone("区", "0.0.1:9958");
+  first.cells[kServerName] = "";
+  const SmallZone second = Zone("第二个区的新名字", "第二个区的新名字");
+  EXPECT_EQ(bigZone.SmallZones(), (std::vector<SmallZone>{first, second}));
+  // Equal to a big zone built afresh with the same cells, whatever the buffer holds.
+  EXPECT_EQ(bigZone, BigZone("大区", {first, second}));
+  EXPECT_NE(bigZone, BigZone("大区", {first}));
+  EXPECT_NE(bigZone, BigZone("小区", {first, second}));
+}
+
+TEST(BigZone, LongEditingKeepsEveryCell) {
+  // Many growing edits leave most of the buffer unused, which makes it be rebuilt.
+  BigZone bigZone("大区", {Zone("a", "1"), Zone("b", "2"), Zone("c", "3")});
+  std::string grown;
+  for (int round = 0; round < 300; ++round) {
+    grown += static_cast<char>('a' + round % 26);
+    bigZone.SetCell(static_cast<std::size_t>(round % 3), kAddress2, grown);
+    if (round == 150) bigZone.RemoveSmallZone(1);
+    if (round == 151) bigZone.AddSmallZone(Zone("d", "4"));
+  }
+  ASSERT_EQ(bigZone.SmallZoneCount(), 3u);
+  EXPECT_EQ(bigZone.Cell(0, kZoneName), "a");
+  EXPECT_EQ(bigZone.Cell(1, kZoneName), "c");
+  EXPECT_EQ(bigZone.Cell(2, kZoneName), "d");
+  EXPECT_EQ(bigZone.Cell(2, kAccAddress), "4");
+  EXPECT_EQ(bigZone.Cell(299 % 3, kAddress2), grown);
+  EXPECT_EQ(bigZone.Cell(298 % 3, kAddress2), grown.substr(0, 299));
+  EXPECT_EQ(bigZone.Cell(1, kExtraAddress), "1.2.3.4");
 }
 
 }  // namespace

@@ -6,38 +6,6 @@
 namespace velkarn::platform::win32::testing {
 namespace {
 
-// What the open box shows: its title, its texts, whether it has an icon, its buttons.
-struct ShownBox {
-  std::wstring title;
-  std::vector<std::wstring> texts;
-  bool icon = false;
-  std::vector<int> buttons;
-};
-
-BOOL CALLBACK ReadChild(HWND child, LPARAM data) {
-  auto& box = *reinterpret_cast<ShownBox*>(data);
-  if (!IsWindowVisible(child)) return TRUE;
-  const std::string type = ClassName(child);
-  if (type == "Static") {
-    if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-      box.icon = box.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
-    } else if (!WideText(child).empty()) {
-      box.texts.push_back(WideText(child));
-    }
-  }
-  return TRUE;
-}
-
-ShownBox ReadBox(HWND box) {
-  ShownBox shown;
-  shown.title = WideText(box);
-  EnumChildWindows(box, ReadChild, reinterpret_cast<LPARAM>(&shown));
-  for (int button : {IDOK, IDCANCEL, IDYES, IDNO}) {
-    if (HWND item = GetDlgItem(box, button); item && IsWindowVisible(item)) shown.buttons.push_back(button);
-  }
-  return shown;
-}
-
 class MessageBoxTest : public Win32Test {};
 
 TEST_F(MessageBoxTest, FormsShowTheirButtonsAndIconAndGiveTheAnswer) {

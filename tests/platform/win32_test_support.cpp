@@ -44,7 +44,31 @@ void CALLBACK LookForWindow(HWND, UINT, UINT_PTR, DWORD) {
   watch->act(found.second);
 }
 
+BOOL CALLBACK ReadChild(HWND child, LPARAM data) {
+  auto& box = *reinterpret_cast<ShownBox*>(data);
+  if (!IsWindowVisible(child)) return TRUE;
+  const std::string type = ClassName(child);
+  if (type == "Static") {
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      box.icon = box.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+    } else if (!WideText(child).empty()) {
+      box.texts.push_back(WideText(child));
+    }
+  }
+  return TRUE;
+}
+
 }  // namespace
+
+ShownBox ReadBox(HWND box) {
+  ShownBox shown;
+  shown.title = WideText(box);
+  EnumChildWindows(box, ReadChild, reinterpret_cast<LPARAM>(&shown));
+  for (int button : {IDOK, IDCANCEL, IDYES, IDNO}) {
+    if (HWND item = GetDlgItem(box, button); item && IsWindowVisible(item)) shown.buttons.push_back(button);
+  }
+  return shown;
+}
 
 HWND HandleOf(Control& control) {
   auto* core = dynamic_cast<ControlCore*>(&control);

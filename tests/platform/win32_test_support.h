@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@ HWND HandleOf(Window& window);
 // The window's text, as the operator reads it.
 std::wstring WideText(HWND window);
 std::string ClassName(HWND window);
+
+// What an open message box shows: its title, its texts, whether it has an icon, its buttons.
+struct ShownBox {
+  std::wstring title;
+  std::vector<std::wstring> texts;
+  bool icon = false;
+  std::vector<int> buttons;
+};
+ShownBox ReadBox(HWND box);
 
 // Lets the window thread handle its messages until `done` holds (at most 10 s).
 bool PumpUntil(WindowSystem& system, const std::function<bool()>& done);
