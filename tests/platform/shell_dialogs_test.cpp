@@ -26,19 +26,32 @@ HWND FileNameField(HWND dialog) {
   return field ? field : GetDlgItem(dialog, kFileNameEdit);
 }
 
-// The browser fills its folder tree after it opens; a selection sent before is lost.
+// The browser's folder tree, once it has items: the browser fills it after it opens, and
+// a selection sent before is lost.
 BOOL CALLBACK FindFilledTree(HWND child, LPARAM found) {
   if (ClassName(child) == "SysTreeView32" && SendMessageW(child, TVM_GETCOUNT, 0, 0) > 0) {
-    *reinterpret_cast<bool*>(found) = true;
+    *reinterpret_cast<HWND*>(found) = child;
     return FALSE;
   }
   return TRUE;
 }
 
-bool FolderTreeFilled(HWND dialog) {
-  bool filled = false;
-  EnumChildWindows(dialog, FindFilledTree, reinterpret_cast<LPARAM>(&filled));
-  return filled;
+HWND FilledFolderTree(HWND dialog) {
+  HWND tree = nullptr;
+  EnumChildWindows(dialog, FindFilledTree, reinterpret_cast<LPARAM>(&tree));
+  return tree;
+}
+
+// The text of the tree's selected item.
+std::wstring SelectedItemText(HWND tree) {
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW item{};
+  item.mask = TVIF_TEXT;
+  item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  item.pszText = text;
+  item.cchTextMax = MAX_PATH;
+  if (!item.hItem || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return L"";
+  return text;
 }
 
 TEST_F(ShellDialogsTest, FileDialogGivesTheChosenFileAndLeavesTheCurrentFolder) {
@@ -89,10 +102,16 @@ TEST_F(ShellDialogsTest, FolderBrowserGivesTheChosenFolder) {
   velkarn::testing::ScratchDirectory scratch("folder_dialog");
   const std::string folder = scratch / "魔域服务端";
   velkarn::testing::MakeFixtureDirectory(folder);
-  WhenWindowAppears open(L"#32770", [&](HWND dialog) {
+  // The browser expands the tree down to a selected folder as it goes, so the selection
+  // is sent again until the tree shows the folder selected.
+  const auto folderSelected = [&](HWND dialog) {
+    HWND tree = FilledFolderTree(dialog);
+    if (!tree) return false;
     SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(ToWideText(folder).c_str()));
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  }, FolderTreeFilled);
+    return SelectedItemText(tree) == L"魔域服务端";
+  };
+  WhenWindowAppears open(L"#32770", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); },
+                         folderSelected);
   const auto chosen = system_->ChooseFolder("选择端的安装目录", false, window_.get());
   ASSERT_TRUE(open.Acted());
   ASSERT_TRUE(chosen.has_value());
