@@ -15,6 +15,11 @@ wineboot -i >/dev/null 2>&1
 fonts=$(dpkg -L fonts-wine | grep '\.ttf$')
 cp $fonts "$prefix/drive_c/windows/Fonts/"
 
+# Window titles in "Microsoft YaHei UI" bold, 9 pt, as on a Chinese Windows (a LOGFONTW).
+# With Wine's default caption font, full-width punctuation such as "！" draws as a box even
+# though the Chinese characters around it come through its font link.
+caption_font=f4ffffff000000000000000000000000bc02000000000001000000224d006900630072006f0073006f006600740020005900610048006500690020005500490000000000000000000000000000000000000000000000000000000000
+
 reg=$(mktemp --suffix=.reg)
 {
   printf 'REGEDIT4\r\n\r\n'
@@ -22,6 +27,8 @@ reg=$(mktemp --suffix=.reg)
   for f in "Microsoft YaHei" "Microsoft YaHei UI" SimSun NSimSun SimHei "Segoe UI"; do
     printf '"%s"="WenQuanYi Micro Hei"\r\n' "$f"
   done
+  printf '\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\r\n"CaptionFont"=hex:%s\r\n' \
+    "$(sed 's/../&,/g; s/,$//' <<< "$caption_font")"
   printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
   printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1024x768"\r\n'
   printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n'
