@@ -3,9 +3,12 @@
 //  - reading: the file's bytes read from disk (warm cache) into a new string, the step the
 //    file layer takes before loading; writing: the bytes written to a new file;
 //  - and, stricter, memcpy into a buffer allocated and touched beforehand.
-// Goals: load <= 5x reading, save <= 5x writing. The rounds interleave the five timings so
-// that they share the machine's load. Also prints the heap each takes at its peak, counted
-// by the replaced operator new below, against the model's and the file's size.
+// Goals, for the native build: load <= 5x reading, save <= 5x writing. Under Wine both
+// sides are dominated by page faults on freshly allocated memory, which Wine's heap takes
+// for every large block: the Windows build's figures are printed for information. The
+// rounds interleave the five timings so that they share the machine's load. Also prints
+// the heap each takes at its peak, counted by the replaced operator new below, against the
+// model's and the file's size.
 
 #include <algorithm>
 #include <chrono>
@@ -158,10 +161,10 @@ int main() {
   std::printf("Server.dat of 5 editions x 200 big zones x 100 small zones: %zu bytes\n", size);
   std::printf("baselines, medians of %d rounds: reading the file %.2f ms, writing it %.2f ms, "
               "memcpy into a touched buffer %.2f ms\n", kRounds, readMs, writeMs, copyMs);
-  std::printf("load: %.2f ms = %.2fx reading (goal <= 5), %.1fx memcpy; "
+  std::printf("load: %.2f ms = %.2fx reading (goal <= 5 in the native build), %.1fx memcpy; "
               "heap at peak %.1f MB for a model of %.1f MB\n",
               loadMs, loadMs / readMs, loadMs / copyMs, loadPeak / 1e6, modelBytes / 1e6);
-  std::printf("save: %.2f ms = %.2fx writing (goal <= 5), %.1fx memcpy; "
+  std::printf("save: %.2f ms = %.2fx writing (goal <= 5 in the native build), %.1fx memcpy; "
               "heap at peak %.1f MB for a file of %.1f MB\n",
               saveMs, saveMs / writeMs, saveMs / copyMs, savePeak / 1e6, size / 1e6);
   return 0;
