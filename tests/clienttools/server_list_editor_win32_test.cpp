@@ -52,14 +52,17 @@ class FileBytes {
 constexpr std::string_view kForeignName = "\x81\x20\xFF\x80" "abc";
 constexpr std::string_view kForeignServer = "\xFE\x7F\x81";
 
-FileBytes SampleFile() {
+// The names of the first big zone and of the small zone with foreign bytes can be changed,
+// for the file expected after editing them.
+FileBytes SampleFile(std::string_view firstBigZone = "电信一区",
+                     std::string_view foreignSmallZone = "\xFF\xFF") {
   FileBytes file;
   file.Number(2);
-  file.Number(1).Text("电信一区").Number(2);
+  file.Number(1).Text(firstBigZone).Number(2);
   file.SmallZone(1, "魔域", "龙城", 150, "\x0A\x00\x00\x01"sv);
   file.SmallZone(2, "魔域", "凤凰", -7, "\x00\x00\x00\x09"sv);
   file.Number(2).Text(kForeignName).Number(1);
-  file.SmallZone(1, kForeignServer, "\xFF\xFF", 0, "\xC0\xA8\x01\xFF"sv);
+  file.SmallZone(1, kForeignServer, foreignSmallZone, 0, "\xC0\xA8\x01\xFF"sv);
   file.Number(1);
   file.Number(1).Text("怀旧大区").Number(1);
   file.SmallZone(1, "魔域", "长安", 5816, "\x7F\x00\x00\x01"sv);
@@ -147,17 +150,7 @@ TEST_F(ServerListEditorOnWin32, EditedCellsAreSavedAndTheRestKeepsItsBytes) {
   Big().EditCell(1, 1, "网通一区");
   ClickAndAnswer("按钮_保存");
 
-  FileBytes expected;
-  expected.Number(2);
-  expected.Number(1).Text("网通一区").Number(2);
-  expected.SmallZone(1, "魔域", "龙城", 150, "\x0A\x00\x00\x01"sv);
-  expected.SmallZone(2, "魔域", "凤凰", -7, "\x00\x00\x00\x09"sv);
-  expected.Number(2).Text(kForeignName).Number(1);
-  expected.SmallZone(1, kForeignServer, "新小区", 0, "\xC0\xA8\x01\xFF"sv);
-  expected.Number(1);
-  expected.Number(1).Text("怀旧大区").Number(1);
-  expected.SmallZone(1, "魔域", "长安", 5816, "\x7F\x00\x00\x01"sv);
-  EXPECT_EQ(ReadFixtureFile(FilePath()), expected.Bytes());
+  EXPECT_EQ(ReadFixtureFile(FilePath()), SampleFile("网通一区", "新小区").Bytes());
 }
 
 TEST_F(ServerListEditorOnWin32, DamagedFileSaysWhereAndShowsWhatCameBefore) {
