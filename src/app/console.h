@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/named_settings.h"
 #include "platform/named_event.h"
@@ -18,7 +19,7 @@ struct StartIntervals {
   std::string zoneSeconds = "20";
 };
 
-// Calls from the shell into subsystems; one that is not set does nothing.
+// Calls from the shell into subsystems; one that is not set does nothing (CallHook).
 struct ConsoleHooks {
   std::function<void()> checkVersion;
   std::function<std::string()> detectExternalAddress;
@@ -27,6 +28,14 @@ struct ConsoleHooks {
   // Opens a web address or a folder with the shell.
   std::function<void(const std::string& target)> openWithShell;
 };
+
+// Calls `hook` when it is set; otherwise gives what its result type makes by default.
+template <typename Hook, typename... Args>
+auto CallHook(const Hook& hook, Args&&... args) {
+  using Result = decltype(hook(std::forward<Args>(args)...));
+  if (!hook) return Result();
+  return hook(std::forward<Args>(args)...);
+}
 
 struct Console {
   platform::WindowSystem& windows;

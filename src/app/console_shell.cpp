@@ -5,16 +5,6 @@
 #include "util/file_utils.h"
 
 namespace velkarn {
-namespace {
-
-template <typename Hook, typename... Args>
-auto CallHook(const Hook& hook, Args&&... args) {
-  using Result = decltype(hook(std::forward<Args>(args)...));
-  if (!hook) return Result();
-  return hook(std::forward<Args>(args)...);
-}
-
-}  // namespace
 
 ConsoleShell::ConsoleShell(Console& console, MainWindow& window, SettingsPage& settingsPage,
                            std::string requiredDrive)

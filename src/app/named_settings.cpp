@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "util/profile_file.h"
+#include "util/profile_snapshot.h"
 
 namespace velkarn {
 namespace {
@@ -38,10 +39,11 @@ NamedSettings DefaultNamedSettings() {
 
 NamedSettings LoadNamedSettings(const std::string& programDirectory) {
   const ProfileFile file(programDirectory + "\\" + kNamedSettingsFileName);
+  const ProfileSnapshot stored(file.ReadBytes());
   const NamedSettings defaults = DefaultNamedSettings();
   NamedSettings settings;
   for (const auto& [key, member] : kKeys) {
-    std::string value = file.Read(kNamedSettingsSection, key);
+    std::string value = stored.Value(kNamedSettingsSection, key);
     if (value.empty()) {
       value = defaults.*member;
       file.Write(kNamedSettingsSection, key, value);

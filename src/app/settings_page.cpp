@@ -1,6 +1,7 @@
 #include "app/settings_page.h"
 
 #include "util/profile_file.h"
+#include "util/profile_snapshot.h"
 
 namespace velkarn {
 namespace {
@@ -52,23 +53,20 @@ SettingsPage::SettingsPage(Console& console, MainWindow& window)
       .AddLabel({"标签_提示", "外网IP获取后请点击保存配置！使用盾的选择单机、自己填写IP即可！（填写到外网IP1）",
                  {20, 128, 640, 22}});
   saveButton.onClick = [this] { SaveSettings(); };
-  wideNetwork.onClick = [this] {
-    const auto& detect = console_.hooks.detectExternalAddress;
-    address1.SetText(detect ? detect() : std::string());
-  };
+  wideNetwork.onClick = [this] { address1.SetText(CallHook(console_.hooks.detectExternalAddress)); };
   singleMachine.onClick = [this] { address1.SetText("127.0.0.1"); };
 }
 
 void SettingsPage::LoadSettingsPage() {
-  const ProfileFile file(console_.settingsFilePath);
-  address1.SetText(file.Read("TIME", "Q_IP"));
-  address2.SetText(file.Read("TIME", "Q_IP1"));
+  const ProfileSnapshot file(ProfileFile(console_.settingsFilePath).ReadBytes());
+  address1.SetText(file.Value("TIME", "Q_IP"));
+  address2.SetText(file.Value("TIME", "Q_IP1"));
   if (address1.Text().empty()) address1.SetText(console_.externalAddress);
   if (address2.Text().empty()) address2.SetText("0.0.0.0");
   // Selecting one radio button of the group clears the other, so "单机" wins when both
   // keys read "真"; with neither, "外网" is selected.
-  const bool wide = file.Read("TIME", "外网") == kTrue;
-  const bool single = file.Read("TIME", "单机") == kTrue;
+  const bool wide = file.Value("TIME", "外网") == kTrue;
+  const bool single = file.Value("TIME", "单机") == kTrue;
   wideNetwork.SetChecked(wide && !single);
   singleMachine.SetChecked(single);
   if (!wide && !single) wideNetwork.SetChecked(true);
@@ -86,7 +84,7 @@ void SettingsPage::SaveSettings() {
   file.Write("Time", "单机", singleMachine.Checked() ? kTrue : kFalse);
   console_.startIntervals = {programInterval.Text(), zoneInterval.Text()};
   console_.windows.ShowMessage({"保存成功", "", platform::MessageForm::Plain}, &window_.Window());
-  if (console_.hooks.refreshZoneList) console_.hooks.refreshZoneList();
+  CallHook(console_.hooks.refreshZoneList);
 }
 
 }  // namespace velkarn

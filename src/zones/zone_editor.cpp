@@ -94,7 +94,6 @@ ZoneEditor::Fields::Fields(platform::Window& window)
 ZoneEditor::ZoneEditor(Console& console, MainWindow& mainWindow, ZoneListPage& zoneList,
                        ZoneEditorMode mode, std::function<void()> writeZoneConfig)
     : console_(console),
-      mainWindow_(mainWindow),
       zoneList_(zoneList),
       mode_(mode),
       writeZoneConfig_(std::move(writeZoneConfig)),

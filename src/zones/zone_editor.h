@@ -38,7 +38,6 @@ class ZoneEditor {
   void ShowError(const std::string& text);
 
   Console& console_;
-  MainWindow& mainWindow_;
   ZoneListPage& zoneList_;
   ZoneEditorMode mode_;
   std::function<void()> writeZoneConfig_;

@@ -155,7 +155,7 @@ void ZoneListPage::DeleteZone() {
 
 void ZoneListPage::OpenZoneFolder() {
   const auto directory = ZoneDirectoryPath(console_.settings.serverRoot, current_.dir);
-  if (directory && console_.hooks.openWithShell) console_.hooks.openWithShell(*directory);
+  if (directory) CallHook(console_.hooks.openWithShell, *directory);
 }
 
 }  // namespace velkarn
