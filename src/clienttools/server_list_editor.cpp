@@ -151,19 +151,19 @@ ServerListEditor::ServerListEditor(platform::WindowSystem& windows, platform::Wi
   c.findSmall.onClick = [this, find] {
     find(controls_->smallZones, kZoneName, controls_->findSmallText);
   };
-  c.editions.onSelectionChange = [this] {
-    ShowBigZones();
-    ShowSmallZones(1);
-  };
+  c.editions.onSelectionChange = [this] { ShowSelectedEdition(); };
   c.bigZones.onLeftButtonUp = [this] {
     const int row = controls_->bigZones.CursorRow();
     if (row >= 1) ShowSmallZones(row);
   };
   c.bigZones.onRightButtonUp = [this] { controls_->bigZoneMenu.PopUp(); };
   c.smallZones.onRightButtonUp = [this] { controls_->smallZoneMenu.PopUp(); };
-  c.bigZones.onEditFinished = [this](int, int) { WriteBackBigZone(controls_->bigZones.CursorRow()); };
+  c.bigZones.onEditFinished = [this](int, int) {
+    if (ServerListEdition* edition = SelectedEdition())
+      WriteBackBigZone(*edition, controls_->bigZones.CursorRow());
+  };
   c.smallZones.onEditFinished = [this](int, int) {
-    WriteBackSmallZone(controls_->smallZones.CursorRow());
+    if (BigZone* bigZone = CurrentBigZone()) WriteBackSmallZone(*bigZone, controls_->smallZones.CursorRow());
   };
   c.bigZones.onKeyUp = [this](int key) {
     if (key == kWriteBackKey) WriteBackAllBigZones();
@@ -225,8 +225,7 @@ void ServerListEditor::Read() {
       LoadServerList(*bytes, list_, [&c](int percent) { c.progress.SetPosition(percent); });
   for (const EditionStart& edition : loaded.editions) c.editions.AddRow({edition.label});
   c.editions.SelectRow(0);
-  ShowBigZones();
-  ShowSmallZones(1);
+  ShowSelectedEdition();
   if (loaded.damagePosition != 0) {
     Tell("文件已损坏：第" + std::to_string(loaded.damagePosition) +
              "字节起的数据无法读取，列表只显示此前读出的内容。",
@@ -250,6 +249,10 @@ void ServerListEditor::ClearEdition() {
   ServerListEdition* edition = SelectedEdition();
   if (!edition) return;
   edition->bigZones.clear();
+  ShowSelectedEdition();
+}
+
+void ServerListEditor::ShowSelectedEdition() {
   ShowBigZones();
   ShowSmallZones(1);
 }
@@ -287,24 +290,20 @@ void ServerListEditor::ShowSmallZones(int bigZone) {
   }
 }
 
-void ServerListEditor::WriteBackBigZone(int row) {
-  ServerListEdition* edition = SelectedEdition();
-  if (!edition) return;
-  BigZone* bigZone = Nth(edition->bigZones, row);
+void ServerListEditor::WriteBackBigZone(ServerListEdition& edition, int row) {
+  BigZone* bigZone = Nth(edition.bigZones, row);
   if (!bigZone) return;
   if (auto text = controls_->shownBigZones.Edited(controls_->bigZones, row, kBigZoneNameColumn))
     bigZone->name = std::move(*text);
 }
 
-void ServerListEditor::WriteBackSmallZone(int row) {
-  BigZone* bigZone = CurrentBigZone();
-  if (!bigZone) return;
-  if (!HoldsSmallZoneRow(*bigZone, row)) return;
+void ServerListEditor::WriteBackSmallZone(BigZone& bigZone, int row) {
+  if (!HoldsSmallZoneRow(bigZone, row)) return;
   for (std::size_t cell = 0; cell < kSmallZoneCellCount; ++cell) {
     const auto text =
         controls_->shownSmallZones.Edited(controls_->smallZones, row, static_cast<int>(cell));
     if (text) {
-      bigZone->SetCell(static_cast<std::size_t>(row - 1), static_cast<SmallZoneCell>(cell), *text);
+      bigZone.SetCell(static_cast<std::size_t>(row - 1), static_cast<SmallZoneCell>(cell), *text);
     }
   }
 }
@@ -316,7 +315,7 @@ void ServerListEditor::WriteBackAllBigZones() {
   if (!edition) return;
   const int rows = std::min(static_cast<int>(edition->bigZones.size()),
                             controls_->bigZones.RowCount() - 1);
-  for (int row = 1; row <= rows; ++row) WriteBackBigZone(row);
+  for (int row = 1; row <= rows; ++row) WriteBackBigZone(*edition, row);
 }
 
 void ServerListEditor::WriteBackAllSmallZones() {
@@ -324,7 +323,7 @@ void ServerListEditor::WriteBackAllSmallZones() {
   if (!bigZone) return;
   const int rows = std::min(static_cast<int>(bigZone->SmallZoneCount()),
                             controls_->smallZones.RowCount() - 1);
-  for (int row = 1; row <= rows; ++row) WriteBackSmallZone(row);
+  for (int row = 1; row <= rows; ++row) WriteBackSmallZone(*bigZone, row);
 }
 
 void ServerListEditor::AddBigZone() {

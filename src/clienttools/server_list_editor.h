@@ -35,10 +35,11 @@ class ServerListEditor {
   void Read();
   void Save();
   void ClearEdition();
+  void ShowSelectedEdition();  // its big zones, and the small zones of the first
   void ShowBigZones();
   void ShowSmallZones(int bigZone);
-  void WriteBackBigZone(int row);
-  void WriteBackSmallZone(int row);
+  void WriteBackBigZone(ServerListEdition& edition, int row);
+  void WriteBackSmallZone(BigZone& bigZone, int row);
   void WriteBackAllBigZones();
   void WriteBackAllSmallZones();
   void AddBigZone();
