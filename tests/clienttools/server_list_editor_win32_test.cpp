@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clienttools/server_dat_bytes.h"
 #include "clienttools/server_list_codec.h"
 #include "clienttools/server_list_editor.h"
 #include "platform/win32/win32_window_system.h"
@@ -17,55 +18,42 @@ using platform::win32::testing::ShownBox;
 using platform::win32::testing::WhenWindowAppears;
 using testing::ReadFixtureFile;
 using testing::ScratchDirectory;
+using testing::FileBytes;
 using testing::WriteFixtureFile;
-using namespace std::string_view_literals;
-
-// Server.dat bytes written field by field. Texts are given as the bytes they unmask to.
-class FileBytes {
- public:
-  FileBytes& Number(std::int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes_ += static_cast<char>(value >> shift);
-    return *this;
-  }
-  FileBytes& Text(std::string_view unmasked) {
-    Number(static_cast<std::int32_t>(unmasked.size()));
-    bytes_ += ApplyFieldMask(unmasked);
-    return *this;
-  }
-  // ordinal, ServerName, ZoneName, three addresses, number, address octets
-  FileBytes& SmallZone(std::int32_t ordinal, std::string_view server, std::string_view name,
-                       std::int32_t number, std::string_view octets) {
-    Number(ordinal).Text(server).Text(name);
-    Text("10.0.0.1:9958").Text("10.0.0.1:9528").Text("127.0.0.1:8900");
-    Number(number);
-    bytes_ += octets;
-    return *this;
-  }
-  const std::string& Bytes() const { return bytes_; }
-
- private:
-  std::string bytes_;
-};
 
 // Two editions. The second big zone of the first holds texts that are not GBK text, as a
 // file masked with another key unmasks to.
 constexpr std::string_view kForeignName = "\x81\x20\xFF\x80" "abc";
 constexpr std::string_view kForeignServer = "\xFE\x7F\x81";
 
+// A small-zone record of the sample; the three addresses are the same in every one.
+void AddSmallZone(FileBytes& file, std::int32_t ordinal, std::string_view server,
+                  std::string_view name, std::int32_t number, std::array<std::uint8_t, 4> octets) {
+  const SmallZone zone{{std::string(name), std::string(server), "10.0.0.1:9958", "10.0.0.1:9528",
+                        "127.0.0.1:8900", "", ""}};
+  file.SmallZoneRecord(ordinal, zone, number, octets);
+}
+
+// The sample up to its first small zone, which is followed by a second one.
+FileBytes SampleFileHead(std::string_view firstBigZone = "电信一区") {
+  FileBytes file;
+  file.Number(2);
+  file.Number(1).Text(firstBigZone).Number(2);
+  AddSmallZone(file, 1, "魔域", "龙城", 150, {10, 0, 0, 1});
+  return file;
+}
+
 // The names of the first big zone and of the small zone with foreign bytes can be changed,
 // for the file expected after editing them.
 FileBytes SampleFile(std::string_view firstBigZone = "电信一区",
                      std::string_view foreignSmallZone = "\xFF\xFF") {
-  FileBytes file;
-  file.Number(2);
-  file.Number(1).Text(firstBigZone).Number(2);
-  file.SmallZone(1, "魔域", "龙城", 150, "\x0A\x00\x00\x01"sv);
-  file.SmallZone(2, "魔域", "凤凰", -7, "\x00\x00\x00\x09"sv);
+  FileBytes file = SampleFileHead(firstBigZone);
+  AddSmallZone(file, 2, "魔域", "凤凰", -7, {0, 0, 0, 9});
   file.Number(2).Text(kForeignName).Number(1);
-  file.SmallZone(1, kForeignServer, foreignSmallZone, 0, "\xC0\xA8\x01\xFF"sv);
+  AddSmallZone(file, 1, kForeignServer, foreignSmallZone, 0, {192, 168, 1, 255});
   file.Number(1);
   file.Number(1).Text("怀旧大区").Number(1);
-  file.SmallZone(1, "魔域", "长安", 5816, "\x7F\x00\x00\x01"sv);
+  AddSmallZone(file, 1, "魔域", "长安", 5816, {127, 0, 0, 1});
   return file;
 }
 
@@ -114,7 +102,7 @@ class ServerListEditorOnWin32 : public ::testing::Test {
 };
 
 TEST_F(ServerListEditorOnWin32, ReadBrowseAndSaveGiveTheSameBytes) {
-  const std::string original = SampleFile().Bytes();
+  const std::string original = SampleFile().str();
   Open(original);
   W().Find<platform::Button>("按钮_读取")->Click();
 
@@ -143,30 +131,26 @@ TEST_F(ServerListEditorOnWin32, ReadBrowseAndSaveGiveTheSameBytes) {
 }
 
 TEST_F(ServerListEditorOnWin32, EditedCellsAreSavedAndTheRestKeepsItsBytes) {
-  Open(SampleFile().Bytes());
+  Open(SampleFile().str());
   W().Find<platform::Button>("按钮_读取")->Click();
   Big().ClickCell(2, 1);
   Small().EditCell(1, kZoneName, "新小区");
   Big().EditCell(1, 1, "网通一区");
   ClickAndAnswer("按钮_保存");
 
-  EXPECT_EQ(ReadFixtureFile(FilePath()), SampleFile("网通一区", "新小区").Bytes());
+  EXPECT_EQ(ReadFixtureFile(FilePath()), SampleFile("网通一区", "新小区").str());
 }
 
 TEST_F(ServerListEditorOnWin32, DamagedFileSaysWhereAndShowsWhatCameBefore) {
   // Cut inside the second small zone of the first big zone.
-  const std::string whole = SampleFile().Bytes();
-  FileBytes head;
-  head.Number(2).Number(1).Text("电信一区").Number(2);
-  head.SmallZone(1, "魔域", "龙城", 150, "\x0A\x00\x00\x01"sv);
-  const std::size_t cut = head.Bytes().size() + 10;
-  Open(whole.substr(0, cut));
+  const std::size_t head = SampleFileHead().size();
+  Open(SampleFile().str().substr(0, head + 10));
 
   const ShownBox damaged = ClickAndAnswer("按钮_读取");
   EXPECT_EQ(damaged.title, L"文件损坏！");
   EXPECT_TRUE(damaged.icon);
   // The second small zone's ordinal (4 bytes) is whole; its first length is cut.
-  const std::wstring position = std::to_wstring(head.Bytes().size() + 4 + 1);
+  const std::wstring position = std::to_wstring(head + 4 + 1);
   ASSERT_EQ(damaged.texts.size(), 1u);
   EXPECT_EQ(damaged.texts[0], L"文件已损坏：第" + position + L"字节起的数据无法读取，列表只显示此前读出的内容。");
   EXPECT_EQ(Editions().RowCount(), 1);
