@@ -11,7 +11,6 @@
 // model's and the file's size.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "clienttools/server_list_codec.h"
 
 namespace {
@@ -56,20 +56,12 @@ void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); 
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using velkarn::bench::Median;
 constexpr int kRounds = 15;
 
-// Milliseconds that `action` takes.
 template <typename Action>
-double Milliseconds(Action action) {
-  const auto start = Clock::now();
-  action();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+double Milliseconds(Action&& action) {
+  return velkarn::bench::ElapsedMicroseconds(action) / 1000.0;
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
