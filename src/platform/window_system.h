@@ -26,9 +26,12 @@ enum class MessageForm {
 
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
+// The title of a message box that has none of its own.
+inline constexpr std::string_view kDefaultMessageTitle = "信息：";
+
 struct MessageBoxArgs {
   std::string text;
-  std::string title;  // empty: the console's default title "信息："
+  std::string title;  // empty: kDefaultMessageTitle
   MessageForm form = MessageForm::Plain;
 };
 

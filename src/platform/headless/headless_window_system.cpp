@@ -5,7 +5,6 @@
 namespace velkarn::platform::headless {
 namespace {
 
-constexpr std::string_view kDefaultMessageTitle = "信息：";
 constexpr std::string_view kGreyMark = "(灰)";
 
 MessageAnswer LeastProceedingAnswer(MessageForm form) {
@@ -278,13 +277,6 @@ std::vector<HeadlessWindow*> HeadlessWindowSystem::OpenWindows() const {
     if (window->IsOpen()) open.push_back(window);
   }
   return open;
-}
-
-HeadlessWindow* HeadlessWindowSystem::FindWindowByName(std::string_view name) const {
-  for (HeadlessWindow* window : windows_) {
-    if (window->Name() == name) return window;
-  }
-  return nullptr;
 }
 
 int HeadlessWindowSystem::AddTimer(int intervalMs, std::function<void()> tick) {

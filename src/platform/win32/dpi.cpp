@@ -1,5 +1,7 @@
 #include "platform/win32/dpi.h"
 
+#include "platform/win32/scoped_handles.h"
+
 namespace velkarn::platform::win32 {
 
 int DpiOfWindow(HWND window) {
@@ -10,9 +12,12 @@ int DpiOfWindow(HWND window) {
     const UINT dpi = getDpiForWindow(window);
     if (dpi > 0) return static_cast<int>(dpi);
   }
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kBaseDpi;
-  if (screen) ReleaseDC(nullptr, screen);
+  return ScreenDpi();
+}
+
+int ScreenDpi() {
+  const WindowDc screen(nullptr);
+  const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSY) : kBaseDpi;
   return dpi > 0 ? dpi : kBaseDpi;
 }
 

@@ -13,6 +13,9 @@ inline constexpr int kBaseDpi = 96;
 inline int ScaleToDpi(int length, int dpi) { return MulDiv(length, dpi, kBaseDpi); }
 inline int ScaleFromDpi(int length, int dpi) { return MulDiv(length, kBaseDpi, dpi); }
 
+// The screen's DPI (the system DPI); 96 when it can't be read.
+int ScreenDpi();
+
 // The DPI the window is drawn at: GetDpiForWindow where the system has it (Windows 10
 // 1607 and later), else the screen's.
 int DpiOfWindow(HWND window);

@@ -9,7 +9,6 @@
 namespace velkarn::platform::win32 {
 namespace {
 
-constexpr char kDefaultTitle[] = "信息：";
 
 UINT FormFlags(MessageForm form) {
   switch (form) {
@@ -76,7 +75,7 @@ void CALLBACK EndTimedBox(HWND, UINT, UINT_PTR timer, DWORD) {
 
 MessageAnswer ShowMessageBox(const MessageBoxArgs& args, HWND owner) {
   const std::wstring text = ToWideText(args.text);
-  const std::wstring title = ToWideText(args.title.empty() ? kDefaultTitle : args.title);
+  const std::wstring title = ToWideText(args.title.empty() ? kDefaultMessageTitle : std::string_view(args.title));
   const int code = MessageBoxW(owner, text.c_str(), title.c_str(),
                                FormFlags(args.form) | OwnerFlags(owner) | MB_SETFOREGROUND);
   return ToAnswer(args.form, code);

@@ -1,6 +1,7 @@
 #include "platform/processes.h"
 
 #include "platform/wide_text.h"
+#include "platform/win32/control_core.h"
 #include "platform/win32/scoped_handles.h"
 
 #include <shellapi.h>
@@ -109,13 +110,7 @@ std::optional<TopLevelWindowState> QueryTopLevelWindow(WindowId window) {
 }
 
 std::string ReadWindowCaption(WindowId window) {
-  HWND hwnd = reinterpret_cast<HWND>(window);
-  const int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return {};
-  std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-  const int got = GetWindowTextW(hwnd, caption.data(), length + 1);
-  caption.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return FromWideText(caption);
+  return win32::WindowText(reinterpret_cast<HWND>(window));
 }
 
 void HandlePendingWindowEvents() {

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "platform/win32/dpi.h"
+#include "platform/win32/scoped_handles.h"
 
 namespace velkarn::platform::win32 {
 namespace {
@@ -16,22 +17,14 @@ int CALLBACK NoteFamilyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM 
 }
 
 bool PreferredFaceInstalled() {
-  HDC screen = GetDC(nullptr);
-  if (!screen) return false;
+  const WindowDc screen(nullptr);
+  if (!screen.get()) return false;
   LOGFONTW query{};
   query.lfCharSet = DEFAULT_CHARSET;
   wcsncpy(query.lfFaceName, kPreferredFace, LF_FACESIZE - 1);
   bool found = false;
-  EnumFontFamiliesExW(screen, &query, NoteFamilyFound, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
+  EnumFontFamiliesExW(screen.get(), &query, NoteFamilyFound, reinterpret_cast<LPARAM>(&found), 0);
   return found;
-}
-
-int ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kBaseDpi;
-  if (screen) ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : kBaseDpi;
 }
 
 }  // namespace

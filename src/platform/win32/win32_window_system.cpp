@@ -2,6 +2,7 @@
 
 #include <ole2.h>
 
+#include "platform/processes.h"
 #include "platform/win32/message_boxes.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/shell_dialogs.h"
@@ -76,7 +77,7 @@ class Win32WindowSystem final : public WindowSystem {
     win32::RunMessagesFor(milliseconds, [this] { tasks_->RunQueued(); });
   }
 
-  std::uint64_t NowMs() const override { return GetTickCount64(); }
+  std::uint64_t NowMs() const override { return MonotonicMilliseconds(); }
 
   void RunOnWindowThread(std::function<void()> work) override { tasks_->Run(std::move(work)); }
 
