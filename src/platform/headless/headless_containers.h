@@ -42,7 +42,6 @@ class ContainerState : public Base {
   Control* FindControl(std::string_view name) override;
 
   // Every control of this container, in the order they were added.
-  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
  private:
   template <typename T, typename Args>

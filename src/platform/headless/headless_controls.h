@@ -93,7 +93,6 @@ class HeadlessTextBox final : public ControlState<TextBox> {
   void Append(std::string_view text) override { text_ += text; }
   void TypeText(std::string_view text) override;
   bool IsPassword() const { return password_; }
-  bool IsReadOnly() const { return readOnly_; }
 
  private:
   bool password_;

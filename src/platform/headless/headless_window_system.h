@@ -135,7 +135,6 @@ class HeadlessWindowSystem final : public WindowSystem {
   // "modal <caption>", "menu <name>: <item>", "dialog <title>", "timed <title>|<text>".
   const std::vector<std::string>& Log() const { return log_; }
   std::vector<HeadlessWindow*> OpenWindows() const;
-  HeadlessWindow* FindWindowByName(std::string_view name) const;
 
   // Moves virtual time on, firing due timers, and runs work posted from other threads.
   void AdvanceTime(int milliseconds);

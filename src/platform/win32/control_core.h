@@ -92,7 +92,6 @@ class ControlCore {
   bool Focused() const;
   Rect ReadBounds() const;
   int Scaled(int length) const;
-  Rect LogicalBounds() const { return bounds_; }
 
   Host& host_;
   HWND handle_ = nullptr;
