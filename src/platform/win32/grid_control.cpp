@@ -36,10 +36,16 @@ class GridControl final : public ControlOf<Grid>, private GridCellEditor::Owner 
   void SetRowCount(int rows) override {
     if (!handle_) return;
     CancelEdit();
-    rows = std::max(rows, 1);
-    while (RowCount() > rows) SendMessageW(handle_, LVM_DELETEITEM, RowCount() - 2, 0);
-    while (RowCount() < rows) InsertEmptyItem(handle_, RowCount() - 1);
-    cursorRow_ = std::min(cursorRow_, RowCount() - 1);
+    // Data rows are list items; the header row is the list's own header.
+    const int items = std::max(rows, 1) - 1;
+    int count = ItemCount(handle_);
+    if (items == 0) {
+      SendMessageW(handle_, LVM_DELETEALLITEMS, 0, 0);
+      count = 0;
+    }
+    for (; count > items; --count) SendMessageW(handle_, LVM_DELETEITEM, count - 1, 0);
+    for (; count < items; ++count) InsertEmptyItem(handle_, count);
+    cursorRow_ = std::min(cursorRow_, items);
   }
 
   void InsertRow(int row) override {
