@@ -1,7 +1,5 @@
 #include "zones/zone_editor.h"
 
-#include <algorithm>
-
 #include "util/file_utils.h"
 #include "util/text_rules.h"
 #include "zones/zone_directory.h"
@@ -129,16 +127,24 @@ void ZoneEditor::FillForModify() {
   const std::string& section = zoneList_.Current().sectionName;
   f.zoneNumber.SetText(section);
   const ProfileSnapshot registry = ZoneRegistry(console_.settings.serverRoot).Snapshot();
-  for (const auto& [key, control] : TextFields()) control->SetText(registry.Value(section, key));
+  for (const TextField& text : TextFields()) text.control->SetText(registry.Value(section, text.key));
 }
 
-std::vector<std::pair<const char*, platform::Control*>> ZoneEditor::TextFields() const {
+std::vector<ZoneEditor::TextField> ZoneEditor::TextFields() const {
   Fields& f = *fields_;
-  return {{"ServerName", &f.serverName}, {"SqlDBIp", &f.sqlIp},     {"SqlDBUser", &f.sqlUser},
-          {"SqlDBPass", &f.sqlPass},     {"SqlDBName", &f.sqlName}, {"SqlDBPort", &f.sqlPort},
-          {"AccPort", &f.accPort},       {"MsgPort", &f.msgPort},   {"PointPort", &f.pointPort},
-          {"Dir", &f.dir},               {"AccServer", &f.accPath}, {"MsgServer", &f.msgPath},
-          {"NpcServer", &f.npcPath}};
+  return {{"ServerName", &ZoneRecord::serverName, &f.serverName},
+          {"SqlDBIp", &ZoneRecord::sqlDbIp, &f.sqlIp},
+          {"SqlDBUser", &ZoneRecord::sqlDbUser, &f.sqlUser},
+          {"SqlDBPass", &ZoneRecord::sqlDbPass, &f.sqlPass},
+          {"SqlDBName", &ZoneRecord::sqlDbName, &f.sqlName},
+          {"SqlDBPort", &ZoneRecord::sqlDbPort, &f.sqlPort},
+          {"AccPort", &ZoneRecord::accPort, &f.accPort},
+          {"MsgPort", &ZoneRecord::msgPort, &f.msgPort},
+          {"PointPort", &ZoneRecord::pointPort, &f.pointPort},
+          {"Dir", &ZoneRecord::dir, &f.dir},
+          {"AccServer", &ZoneRecord::accServer, &f.accPath},
+          {"MsgServer", &ZoneRecord::msgServer, &f.msgPath},
+          {"NpcServer", &ZoneRecord::npcServer, &f.npcPath}};
 }
 
 void ZoneEditor::SetZonePaths(const std::string& dir) {
@@ -216,17 +222,14 @@ void ZoneEditor::Save() {
   const std::string zoneNumber = f.zoneNumber.Text();
   zoneList_.SetCurrentSection(zoneNumber);
   ZoneRecord record;
-  for (const auto& [key, control] : TextFields()) {
-    const auto field = std::find_if(kZoneRecordKeys.begin(), kZoneRecordKeys.end(),
-                                    [key](const ZoneRecordKey& k) { return k.name == key; });
-    record.*(field->field) = control->Text();
-  }
+  for (const TextField& text : TextFields()) record.*(text.field) = text.control->Text();
   record.appMonitor = f.appMonitor.Checked() ? "1" : "0";
   record.enabledDouble = f.enabledDouble.Checked() ? "1" : "0";
   record.runGateIcoIndex = zoneNumber;
   ZoneRegistry(console_.settings.serverRoot).WriteZoneRecord(zoneNumber, record);
 
-  const std::string directory = console_.settings.serverRoot + "\\GameServer\\" + record.dir;
+  // CheckFields made sure the directory name gives a path.
+  const std::string directory = *ZoneDirectoryPath(console_.settings.serverRoot, record.dir);
   if (!DirectoryExists(directory)) CreateDirectoryPath(directory);
   if (mode_ == ZoneEditorMode::Modify && writeZoneConfig_) writeZoneConfig_();
   zoneList_.RefreshZoneList();

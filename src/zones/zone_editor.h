@@ -11,6 +11,7 @@
 #include "app/console.h"
 #include "app/main_window.h"
 #include "zones/zone_list_page.h"
+#include "zones/zone_record.h"
 
 namespace velkarn {
 
@@ -28,7 +29,13 @@ class ZoneEditor {
  private:
   struct Fields;
   // The text fields with the registry keys they hold, in the order modify mode reads them.
-  std::vector<std::pair<const char*, platform::Control*>> TextFields() const;
+  // A key of the zone section, the record field it fills and the box that shows it.
+  struct TextField {
+    const char* key;
+    std::string ZoneRecord::*field;
+    platform::Control* control;
+  };
+  std::vector<TextField> TextFields() const;
   void FillForModify();
   void SetZonePaths(const std::string& dir);
   void AutoFill();
