@@ -14,9 +14,7 @@ CheckBox& ChildControls::AddCheckBox(const CheckBoxArgs& args) {
   return Keep<CheckBox>(MakeCheckBox(host_, args));
 }
 RadioButton& ChildControls::AddRadioButton(const RadioButtonArgs& args) {
-  auto group = radioGroups_.find(args.group);
-  if (group == radioGroups_.end()) group = radioGroups_.emplace(args.group, std::vector<RadioButton*>{}).first;
-  return Keep<RadioButton>(MakeRadioButton(host_, args, group->second));
+  return Keep<RadioButton>(MakeRadioButton(host_, args, radioGroups_[args.group]));
 }
 TextBox& ChildControls::AddTextBox(const TextBoxArgs& args) {
   return Keep<TextBox>(MakeTextBox(host_, args));

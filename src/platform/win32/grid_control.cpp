@@ -186,7 +186,7 @@ class GridControl final : public ControlOf<Grid>, private GridCellEditor::Owner 
       click.ptAction = HeaderPoint(column);
     } else {
       click.iItem = row - 1;
-      click.ptAction = RevealCell(handle_, row - 1, column);
+      click.ptAction = CentreOf(RevealCell(handle_, row - 1, column));
     }
     click.iSubItem = column;
     SendMessageW(GetParent(handle_), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
@@ -218,11 +218,7 @@ class GridControl final : public ControlOf<Grid>, private GridCellEditor::Owner 
   void BeginEdit(const wchar_t* typed) {
     if (!IsDataRow(cursorRow_) || !IsShownColumn(cursorColumn_) || editor_.IsOpen()) return;
     const int item = cursorRow_ - 1;
-    RevealCell(handle_, item, cursorColumn_);
-    RECT cell{};
-    cell.top = cursorColumn_;
-    cell.left = cursorColumn_ == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-    SendMessageW(handle_, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell));
+    const RECT cell = RevealCell(handle_, item, cursorColumn_);
     editRow_ = cursorRow_;
     editColumn_ = cursorColumn_;
     const std::string text = typed ? FromWideText(typed) : ItemText(handle_, item, cursorColumn_);

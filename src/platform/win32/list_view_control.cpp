@@ -139,7 +139,7 @@ class ListViewControl final : public ControlOf<ListView> {
     if (!Reachable() || (!emptyArea && !HasRow(row))) return;
     SetFocus(handle_);
     NMITEMACTIVATE click{};
-    if (!emptyArea) click.ptAction = RevealCell(handle_, row, 0);
+    if (!emptyArea) click.ptAction = CentreOf(RevealCell(handle_, row, 0));
     Select(row);
     if (emptyArea) Report(-1);
     click.hdr.hwndFrom = handle_;

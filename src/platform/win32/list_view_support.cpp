@@ -102,12 +102,17 @@ bool ResizesHiddenColumn(const NMHDR& header, const std::vector<Column>& columns
   }
 }
 
-POINT RevealCell(HWND list, int item, int column) {
-  SendMessageW(list, LVM_ENSUREVISIBLE, item, FALSE);
+RECT CellRect(HWND list, int item, int column) {
   RECT cell{};
   cell.top = column;
   cell.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
   SendMessageW(list, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell));
+  return cell;
+}
+
+RECT RevealCell(HWND list, int item, int column) {
+  SendMessageW(list, LVM_ENSUREVISIBLE, item, FALSE);
+  RECT cell = CellRect(list, item, column);
   RECT client;
   GetClientRect(list, &client);
   int shift = 0;
@@ -115,11 +120,13 @@ POINT RevealCell(HWND list, int item, int column) {
   if (cell.left - shift < 0) shift = cell.left;
   if (shift != 0) {
     SendMessageW(list, LVM_SCROLL, shift, 0);
-    cell.top = column;
-    cell.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-    SendMessageW(list, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell));
+    cell = CellRect(list, item, column);
   }
-  return POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  return cell;
+}
+
+POINT CentreOf(const RECT& rect) {
+  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 }  // namespace velkarn::platform::win32

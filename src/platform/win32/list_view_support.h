@@ -30,7 +30,10 @@ void SetColumnHeader(HWND list, int column, std::string_view text);
 // window procedure answers it with TRUE, which cancels the resize.
 bool ResizesHiddenColumn(const NMHDR& header, const std::vector<Column>& columns);
 
-// The centre of a cell in list client coordinates, scrolled into view first.
-POINT RevealCell(HWND list, int item, int column);
+// A cell's rectangle in list client coordinates (column 0 without its icon); RevealCell
+// scrolls the cell into view first.
+RECT CellRect(HWND list, int item, int column);
+RECT RevealCell(HWND list, int item, int column);
+POINT CentreOf(const RECT& rect);
 
 }  // namespace velkarn::platform::win32

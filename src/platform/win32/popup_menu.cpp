@@ -26,26 +26,22 @@ std::wstring MenuText(const std::string& text) {
   return wide;
 }
 
-// Drops a separator that would open the menu, follow another one or close the menu.
-void AppendSeparator(HMENU menu) {
-  const int count = GetMenuItemCount(menu);
-  if (count <= 0) return;
+bool EndsWithSeparator(HMENU menu, int count) {
   MENUITEMINFOW last{};
   last.cbSize = sizeof last;
   last.fMask = MIIM_FTYPE;
-  if (GetMenuItemInfoW(menu, count - 1, TRUE, &last) && (last.fType & MFT_SEPARATOR)) return;
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  return GetMenuItemInfoW(menu, count - 1, TRUE, &last) && (last.fType & MFT_SEPARATOR);
+}
+
+// Drops a separator that would open the menu, follow another one or close the menu.
+void AppendSeparator(HMENU menu) {
+  const int count = GetMenuItemCount(menu);
+  if (count > 0 && !EndsWithSeparator(menu, count)) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
 }
 
 void DropTrailingSeparator(HMENU menu) {
   const int count = GetMenuItemCount(menu);
-  if (count <= 0) return;
-  MENUITEMINFOW last{};
-  last.cbSize = sizeof last;
-  last.fMask = MIIM_FTYPE;
-  if (GetMenuItemInfoW(menu, count - 1, TRUE, &last) && (last.fType & MFT_SEPARATOR)) {
-    DeleteMenu(menu, count - 1, MF_BYPOSITION);
-  }
+  if (count > 0 && EndsWithSeparator(menu, count)) DeleteMenu(menu, count - 1, MF_BYPOSITION);
 }
 
 }  // namespace
