@@ -5,6 +5,7 @@
 
 #include "platform/wide_text.h"
 #include "platform/win32/controls.h"
+#include "platform/win32/window_class.h"
 
 namespace velkarn::platform::win32 {
 namespace {
@@ -34,16 +35,9 @@ LRESULT CALLBACK BrowserPaneProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 const wchar_t* BrowserPaneClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = BrowserPaneProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kBrowserPaneClass;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
+  static const ATOM registered = RegisterWindowClass(kBrowserPaneClass, BrowserPaneProc,
+                                                     LoadCursorW(nullptr, IDC_ARROW), nullptr,
+                                                     reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
   (void)registered;
   return kBrowserPaneClass;
 }

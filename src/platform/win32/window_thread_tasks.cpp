@@ -1,6 +1,7 @@
 #include "platform/win32/window_thread_tasks.h"
 
 #include "platform/win32/container_messages.h"
+#include "platform/win32/window_class.h"
 
 namespace velkarn::platform::win32 {
 namespace {
@@ -18,14 +19,7 @@ void RunGuarded(const std::function<void()>& work) {
 }  // namespace
 
 WindowThreadTasks::WindowThreadTasks() : threadId_(GetCurrentThreadId()) {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = MessageWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kMessageWindowClass;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
+  static const ATOM registered = RegisterWindowClass(kMessageWindowClass, MessageWindowProc);
   if (!registered) return;
   window_ = CreateWindowExW(0, kMessageWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             GetModuleHandleW(nullptr), this);
@@ -57,14 +51,9 @@ void WindowThreadTasks::RunQueued() {
 
 LRESULT CALLBACK WindowThreadTasks::MessageWindowProc(HWND window, UINT message, WPARAM wParam,
                                                       LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* creation = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  }
+  auto* self = WindowObject<WindowThreadTasks>(window, message, lParam);
   if (message == kRunQueuedWork) {
-    if (auto* self = reinterpret_cast<WindowThreadTasks*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-      self->RunQueued();
-    }
+    if (self) self->RunQueued();
     return 0;
   }
   if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
