@@ -53,9 +53,7 @@ RECT ControlCore::Placement() const { return ScaledRect(bounds_, host_.Dpi()); }
 
 void ControlCore::ApplyDpi() {
   if (!handle_) return;
-  const RECT place = Placement();
-  SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,
-               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceWindow(handle_, Placement());
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.Ui().Font(host_.Dpi())), TRUE);
 }
 
@@ -129,10 +127,7 @@ Rect ControlCore::ReadBounds() const {
   RECT place;
   if (!handle_ || !GetWindowRect(handle_, &place)) return bounds_;
   MapWindowPoints(HWND_DESKTOP, GetParent(handle_), reinterpret_cast<POINT*>(&place), 2);
-  const int dpi = host_.Dpi();
-  return Rect{ScaleFromDpi(place.left, dpi), ScaleFromDpi(place.top, dpi),
-              ScaleFromDpi(place.right - place.left, dpi),
-              ScaleFromDpi(place.bottom - place.top, dpi)};
+  return UnscaledRect(place, host_.Dpi());
 }
 
 int ControlCore::Scaled(int length) const { return ScaleToDpi(length, host_.Dpi()); }

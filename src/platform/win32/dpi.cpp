@@ -21,6 +21,16 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : kBaseDpi;
 }
 
+Rect UnscaledRect(const RECT& place, int dpi) {
+  return Rect{ScaleFromDpi(place.left, dpi), ScaleFromDpi(place.top, dpi),
+              ScaleFromDpi(place.right - place.left, dpi), ScaleFromDpi(place.bottom - place.top, dpi)};
+}
+
+void PlaceWindow(HWND window, const RECT& place) {
+  SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 RECT ScaledRect(const Rect& bounds, int dpi) {
   const int left = ScaleToDpi(bounds.x, dpi);
   const int top = ScaleToDpi(bounds.y, dpi);

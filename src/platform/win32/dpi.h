@@ -20,7 +20,11 @@ int ScreenDpi();
 // 1607 and later), else the screen's.
 int DpiOfWindow(HWND window);
 
-// `bounds` (96-DPI, relative to the parent's client area) as a RECT at `dpi`.
+// `bounds` (96-DPI, relative to the parent's client area) as a RECT at `dpi`, and back.
 RECT ScaledRect(const Rect& bounds, int dpi);
+Rect UnscaledRect(const RECT& place, int dpi);
+
+// Moves and sizes `window` to `place`, keeping its z-order and activation.
+void PlaceWindow(HWND window, const RECT& place);
 
 }  // namespace velkarn::platform::win32

@@ -7,8 +7,10 @@
 #include "platform/win32/child_controls.h"
 #include "platform/win32/container_messages.h"
 #include "platform/win32/controls.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/scoped_handles.h"
 #include "platform/win32/ui_resources.h"
+#include "platform/win32/window_class.h"
 
 namespace velkarn::platform::win32 {
 namespace {
@@ -230,10 +232,7 @@ TabPage::TabPage(PageControlImpl& owner, HWND tab, const RECT& place)
 }
 
 void TabPage::Place(const RECT& place) const {
-  if (pane_) {
-    SetWindowPos(pane_, nullptr, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (pane_) PlaceWindow(pane_, place);
 }
 
 int TabPage::Dpi() const { return owner_.HostDpi(); }
@@ -241,25 +240,14 @@ UiResources& TabPage::Ui() const { return owner_.HostUi(); }
 Backdrop TabPage::Background() const { return owner_.PageBackdrop(); }
 
 void TabPage::RegisterClassOnce() {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = PageProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kPageClass;
-    return RegisterClassExW(&windowClass) != 0;
-  }();
+  static const ATOM registered =
+      RegisterWindowClass(kPageClass, PageProc, LoadCursorW(nullptr, IDC_ARROW));
   (void)registered;
 }
 
 LRESULT CALLBACK TabPage::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return Guarded(0, [&]() -> LRESULT {
-    if (message == WM_NCCREATE) {
-      const auto* creation = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TabPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<TabPage>(window, message, lParam);
     if (self) {
       if (const auto reflected = ReflectToControl(message, wParam, lParam)) return *reflected;
       if (message == WM_ERASEBKGND) {

@@ -4,6 +4,7 @@
 #include "platform/win32/container_messages.h"
 #include "platform/win32/control_core.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/window_class.h"
 
 namespace velkarn::platform::win32 {
 namespace {
@@ -26,16 +27,8 @@ RECT CentringArea(HWND window, HWND owner) {
 }  // namespace
 
 ATOM WindowImpl::RegisteredClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExW(&windowClass);
-  }();
+  static const ATOM atom = RegisterWindowClass(
+      kWindowClass, WindowProc, LoadCursorW(nullptr, IDC_ARROW), LoadIconW(nullptr, IDI_APPLICATION));
   return atom;
 }
 
@@ -90,9 +83,7 @@ void WindowImpl::SetSize(int width, int height) {
 Rect WindowImpl::Bounds() const {
   RECT place{};
   if (!handle_ || !GetWindowRect(handle_, &place)) return {};
-  return Rect{ScaleFromDpi(place.left, dpi_), ScaleFromDpi(place.top, dpi_),
-              ScaleFromDpi(place.right - place.left, dpi_),
-              ScaleFromDpi(place.bottom - place.top, dpi_)};
+  return UnscaledRect(place, dpi_);
 }
 
 void WindowImpl::Show() {
@@ -156,13 +147,9 @@ void WindowImpl::EndModal() {
 
 LRESULT CALLBACK WindowImpl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return Guarded(0, [&]() -> LRESULT {
-    if (message == WM_NCCREATE) {
-      auto* self = static_cast<WindowImpl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-      self->handle_ = window;
-      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<WindowImpl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<WindowImpl>(window, message, lParam);
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE) self->handle_ = window;
     if (message == WM_NCDESTROY) {
       // The last message: after onClosed the object may be gone.
       self->OnDestroyed();
@@ -200,10 +187,7 @@ LRESULT WindowImpl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(handle_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      PlaceWindow(handle_, *reinterpret_cast<const RECT*>(lParam));
       children_.ApplyDpi();
       return 0;
     }
