@@ -43,7 +43,8 @@ int main() {
   console.settingsFilePath = root + "\\Velkarn.ini";
   MainWindow mainWindow(windows);
   SettingsPage settingsPage(console, mainWindow);
-  ZoneListPage zoneList(console, mainWindow, [&] { settingsPage.LoadSettingsPage(); });
+  ZoneListPage zoneList({windows, mainWindow.Window(), mainWindow.ConsolePage(), console.settings,
+                         console.busyZones, [&] { settingsPage.LoadSettingsPage(); }, nullptr, nullptr});
   const std::string registry = console.settings.serverRoot + "\\config\\DirSet.ini";
 
   double refresh[2] = {};

@@ -7,17 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "app/named_settings.h"
+#include "operations/busy_zones.h"
 #include "platform/named_event.h"
 #include "platform/window_system.h"
+#include "settings/named_settings.h"
+#include "settings/server_config.h"
 
 namespace velkarn {
-
-// Seconds between the programs of one zone and between zones, as the boxes hold them.
-struct StartIntervals {
-  std::string programSeconds = "10";
-  std::string zoneSeconds = "20";
-};
 
 // Calls from the shell into subsystems; one that is not set does nothing (CallHook).
 struct ConsoleHooks {
@@ -46,9 +42,7 @@ struct Console {
   StartIntervals startIntervals;
   ConsoleHooks hooks;
   std::unique_ptr<platform::NamedEvent> instanceMarker;
-
-  // The server root's own settings file.
-  std::string ServerConfigPath() const { return settings.serverRoot + "\\config\\config.ini"; }
+  BusyZones busyZones;
 };
 
 }  // namespace velkarn

@@ -3,11 +3,11 @@
 // window's event loop until the operator closes the main window.
 
 #include "app/console_shell.h"
+#include "app/page_zone_config_options.h"
 #include "clienttools/server_list_editor.h"
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
-#include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_editor.h"
 #include "zones/zone_list_page.h"
 
@@ -21,14 +21,18 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   Console console{*windows, programDirectory};
   MainWindow mainWindow(*windows);
   SettingsPage settingsPage(console, mainWindow);
-  ZoneListPage zoneList(console, mainWindow, [&] { settingsPage.LoadSettingsPage(); });
+  console.hooks.openWithShell = [](const std::string& address) { platform::OpenWithShell(address); };
+  ZoneListPage zoneList({*windows, mainWindow.Window(), mainWindow.ConsolePage(), console.settings,
+                         console.busyZones, [&] { settingsPage.LoadSettingsPage(); },
+                         [&](bool visible) { mainWindow.ShowToolButtons(visible); },
+                         console.hooks.openWithShell});
   console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
-  ZoneConfigWriterRunner configWriter(console, zoneList, settingsPage);
+  PageZoneConfigOptions configOptions(settingsPage, zoneList);
   zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
-    ZoneEditor editor(console, mainWindow, zoneList, mode, [&] { configWriter.WriteZoneConfig(); });
+    ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, configOptions},
+                      zoneList, mode);
     editor.Run();
   };
-  console.hooks.openWithShell = [](const std::string& address) { platform::OpenWithShell(address); };
   // The server list lives for the whole run; the editor window over it is one at a time:
   // a click while it is open shows that window again, after it was closed a new one.
   ServerList serverList;

@@ -29,6 +29,11 @@ class MainWindow {
   platform::Window& Window() { return *window_; }
   platform::Container& ConsolePage() { return serverPages.Page(kConsolePage); }
   platform::Container& SettingsPage() { return serverPages.Page(kSettingsPage); }
+  // "魔域热更新" and "手游列表更改", which the package label shows.
+  void ShowToolButtons(bool visible) {
+    hotUpdateButton.SetVisible(visible);
+    serverListButton.SetVisible(visible);
+  }
 
   // Side panel.
   platform::Label& systemNameLabel;   // "标签10"

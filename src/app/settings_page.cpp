@@ -1,15 +1,13 @@
 #include "app/settings_page.h"
 
-#include "util/profile_file.h"
-#include "util/profile_snapshot.h"
+#include "operations/window_operation_host.h"
+#include "settings/network_settings.h"
 
 namespace velkarn {
 namespace {
 
 constexpr const char* kAddressGroup = "外网IP设置";
 constexpr const char* kIntervalGroup = "启动所有区服务器-延时配置(秒)";
-constexpr const char* kTrue = "真";
-constexpr const char* kFalse = "假";
 
 // The group of that name on the page, made the first time it is asked for.
 platform::GroupBox& Group(platform::Container& page, const char* name) {
@@ -58,32 +56,30 @@ SettingsPage::SettingsPage(Console& console, MainWindow& window)
 }
 
 void SettingsPage::LoadSettingsPage() {
-  const ProfileSnapshot file(ProfileFile(console_.settingsFilePath).ReadBytes());
-  address1.SetText(file.Value("TIME", "Q_IP"));
-  address2.SetText(file.Value("TIME", "Q_IP1"));
-  if (address1.Text().empty()) address1.SetText(console_.externalAddress);
-  if (address2.Text().empty()) address2.SetText("0.0.0.0");
+  const NetworkSettings stored = ReadNetworkSettings(console_.settingsFilePath);
+  const NetworkSettings shown = WithAddressDefaults(stored, console_.externalAddress);
+  address1.SetText(shown.address1);
+  address2.SetText(shown.address2);
   // Selecting one radio button of the group clears the other, so "单机" wins when both
   // keys read "真"; with neither, "外网" is selected.
-  const bool wide = file.Value("TIME", "外网") == kTrue;
-  const bool single = file.Value("TIME", "单机") == kTrue;
-  wideNetwork.SetChecked(wide && !single);
-  singleMachine.SetChecked(single);
-  if (!wide && !single) wideNetwork.SetChecked(true);
+  wideNetwork.SetChecked(stored.wideNetwork && !stored.singleMachine);
+  singleMachine.SetChecked(stored.singleMachine);
+  if (!stored.wideNetwork && !stored.singleMachine) wideNetwork.SetChecked(true);
 }
 
 void SettingsPage::SaveSettings() {
   window_.serverPages.SelectPage(MainWindow::kConsolePage);
-  const ProfileFile serverConfig(console_.ServerConfigPath());
-  serverConfig.Write("Time", "Run_time", programInterval.Text());
-  serverConfig.Write("Time", "Run_time1", zoneInterval.Text());
-  const ProfileFile file(console_.settingsFilePath);
-  file.Write("Time", "Q_IP", address1.Text());
-  file.Write("Time", "Q_IP1", address2.Text());
-  file.Write("Time", "外网", wideNetwork.Checked() ? kTrue : kFalse);
-  file.Write("Time", "单机", singleMachine.Checked() ? kTrue : kFalse);
-  console_.startIntervals = {programInterval.Text(), zoneInterval.Text()};
-  console_.windows.ShowMessage({"保存成功", "", platform::MessageForm::Plain}, &window_.Window());
+  WindowOperationHost host(console_.windows, &window_.Window());
+  const StartIntervals intervals{programInterval.Text(), zoneInterval.Text()};
+  // Both files are written whatever the other gives: before an installation the server
+  // root's config folder is missing, and the addresses must still be kept.
+  const OperationResult intervalsSaved = SaveStartIntervals(console_.settings.Layout(), intervals);
+  const OperationResult networkSaved = SaveNetworkSettings(
+      console_.settingsFilePath, {address1.Text(), address2.Text(), wideNetwork.Checked(), singleMachine.Checked()});
+  console_.startIntervals = intervals;
+  for (const OperationResult* result : {&intervalsSaved, &networkSaved}) Report(host, *result, "保存失败");
+  if (!intervalsSaved.IsDone() || !networkSaved.IsDone()) return;
+  host.Tell({"保存成功", "", NoticeKind::Plain});
   CallHook(console_.hooks.refreshZoneList);
 }
 

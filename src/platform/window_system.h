@@ -35,10 +35,6 @@ struct MessageBoxArgs {
   MessageForm form = MessageForm::Plain;
 };
 
-// Raw Windows message-box codes, for the self-closing box whose callers pass and get
-// platform codes.
-inline constexpr int kMessageBoxTimedOut = 32000;
-
 struct WindowArgs {
   std::string name;
   std::string caption;
@@ -101,10 +97,9 @@ class WindowSystem {
   virtual void RunEventLoop(Window& main) = 0;
 
   virtual MessageAnswer ShowMessage(const MessageBoxArgs& args, Window* owner) = 0;
-  // A box that closes itself after `timeoutMs`; gives the platform's answer code
-  // (1 for OK) or kMessageBoxTimedOut.
-  virtual int ShowTimedMessage(std::string_view text, std::string_view title, int typeCode,
-                               Window* owner, int timeoutMs) = 0;
+  // A box that closes itself when it stays unanswered for `timeoutMs`: nullopt then.
+  virtual std::optional<MessageAnswer> ShowTimedMessage(const MessageBoxArgs& args, Window* owner,
+                                                        int timeoutMs) = 0;
 
   virtual std::optional<std::string> ChooseFileToOpen(const OpenFileArgs& args,
                                                       Window* owner) = 0;

@@ -17,15 +17,23 @@ std::vector<std::string> ProfileFile::SectionNames() const {
   return ReadProfileSectionNames(ReadBytes());
 }
 
-void ProfileFile::Write(std::string_view section, std::string_view key,
+bool ProfileFile::Write(std::string_view section, std::string_view key,
                         std::string_view value) const {
-  const auto current = platform::ReadFileBytes(path_);
+  const std::pair<std::string_view, std::string_view> keys[] = {{key, value}};
+  return WriteKeys(section, keys);
+}
+
+bool ProfileFile::WriteKeys(std::string_view section,
+                            std::span<const std::pair<std::string_view, std::string_view>> keys) const {
+  auto current = platform::ReadFileBytes(path_);
   // A file that exists but can't be read is left alone rather than replaced by one key.
-  if (!current && platform::QueryPathAttributes(path_)) return;
-  const std::string_view text = current ? std::string_view(*current) : std::string_view();
-  const ProfileEdit edit = PlanProfileWrite(text, section, key, value);
-  platform::ReplaceFileBytes(path_, {text.substr(0, edit.offset), edit.inserted,
-                                     text.substr(edit.offset + edit.removed)});
+  if (!current && platform::QueryPathAttributes(path_)) return false;
+  std::string text = current ? std::move(*current) : std::string();
+  for (const auto& [key, value] : keys) {
+    const ProfileEdit edit = PlanProfileWrite(text, section, key, value);
+    text.replace(edit.offset, edit.removed, edit.inserted);
+  }
+  return platform::ReplaceFileBytes(path_, text);
 }
 
 }  // namespace velkarn

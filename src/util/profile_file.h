@@ -5,7 +5,9 @@
 // crash or a full disk leaves the old file whole; like the Windows profile functions it
 // reports no failure.
 
+#include <span>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +21,9 @@ class ProfileFile {
 
   std::string Read(std::string_view section, std::string_view key) const;
   std::vector<std::string> SectionNames() const;
-  void Write(std::string_view section, std::string_view key, std::string_view value) const;
+  bool Write(std::string_view section, std::string_view key, std::string_view value) const;
+  bool WriteKeys(std::string_view section,
+                 std::span<const std::pair<std::string_view, std::string_view>> keys) const;
 
   // The file's bytes; empty when it is missing.
   std::string ReadBytes() const;

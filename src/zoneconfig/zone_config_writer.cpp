@@ -1,6 +1,11 @@
 #include "zoneconfig/zone_config_writer.h"
 
+#include <set>
+#include <vector>
+
+#include "operations/file_failure.h"
 #include "platform/file_system.h"
+#include "settings/server_config.h"
 #include "util/profile_file.h"
 #include "zoneconfig/gameserver_cfg.h"
 #include "zoneconfig/msg_port_patch.h"
@@ -13,92 +18,118 @@
 namespace velkarn {
 namespace {
 
-// What one writer run reads. The zone is fixed when the run starts, so a right click on
-// another zone while a deployment writes can't send the remaining writes elsewhere.
+// What one writer run reads: the registry and the package label afresh on every value,
+// the operator's options through `options`.
 class RunInputs final : public ZoneConfigInputs {
  public:
-  RunInputs(Console& console, ZoneListPage& zoneList, SettingsPage& settingsPage)
-      : console_(console),
-        zoneList_(zoneList),
-        settingsPage_(settingsPage),
-        section_(zoneList.Current().sectionName),
-        dir_(zoneList.Current().dir) {}
+  RunInputs(const ServerLayout& layout, const ZoneTarget& zone, ZoneConfigOptions& options)
+      : layout_(layout), zone_(zone), options_(options) {}
 
   std::string ZoneValue(std::string_view key) override {
-    return ZoneRegistry(console_.settings.serverRoot).ReadZoneKey(section_, std::string(key));
+    return ZoneRegistry(layout_).ReadZoneKey(zone_.section, std::string(key));
   }
-  std::string ZoneDir() override { return dir_; }
-  std::string ExternalAddress1() override { return settingsPage_.address1.Text(); }
-  std::string ExternalAddress2() override { return settingsPage_.address2.Text(); }
-  std::string PackageLabel() override { return zoneList_.PackageLabel(); }
-  bool MsgPortPatchSelected() override { return zoneList_.msgPortPatch.Checked(); }
-  bool ShellFilesSelected() override { return zoneList_.shellFiles.Checked(); }
+  std::string ZoneDir() override { return zone_.dir; }
+  std::string ExternalAddress1() override { return options_.ExternalAddress1(); }
+  std::string ExternalAddress2() override { return options_.ExternalAddress2(); }
+  std::string PackageLabel() override { return ReadPackageLabel(layout_); }
+  bool MsgPortPatchSelected() override { return options_.MsgPortPatchSelected(); }
+  bool ShellFilesSelected() override { return options_.ShellFilesSelected(); }
 
  private:
-  Console& console_;
-  ZoneListPage& zoneList_;
-  SettingsPage& settingsPage_;
-  std::string section_;
-  std::string dir_;
+  const ServerLayout& layout_;
+  ZoneTarget zone_;
+  ZoneConfigOptions& options_;
 };
 
-void PatchMsgServerPort(const std::string& zoneDirectory, ZoneConfigInputs& inputs) {
+// The files of one run that could not be written, each once, in the order they failed.
+class FailedWrites {
+ public:
+  void Check(bool written, const std::string& path) {
+    if (written || !seen_.insert(path).second) return;
+    failures_.push_back(FileFailure("无法写入文件", path));
+  }
+  OperationResult Result(OperationHost& host) const {
+    if (failures_.empty()) return OperationResult::Done();
+    std::string text = "以下配置文件未能写入：";
+    constexpr std::size_t kListed = 8;
+    for (std::size_t i = 0; i < failures_.size() && i < kListed; ++i) {
+      text += "\r\n" + failures_[i].path + "  " + failures_[i].systemError;
+    }
+    if (failures_.size() > kListed) text += "\r\n……共" + std::to_string(failures_.size()) + "个文件";
+    host.Tell({text, "错误", NoticeKind::Error});
+    OperationResult first = failures_.front();
+    first.reason = "有" + std::to_string(failures_.size()) + "个配置文件未能写入";
+    return first;
+  }
+
+ private:
+  std::set<std::string> seen_;
+  std::vector<OperationResult> failures_;
+};
+
+void PatchMsgServerPort(const std::string& zoneDirectory, ZoneConfigInputs& inputs, FailedWrites& failed) {
   const std::string program = zoneDirectory + std::string(kMsgServerProgram);
   auto bytes = platform::ReadFileBytes(program);
+  // A zone without its message server has no port to patch.
   if (bytes && PatchMsgPortBytes(*bytes, inputs.ZoneValue("MsgPort")) == MsgPortPatch::Patched) {
-    platform::ReplaceFileBytes(program, *bytes);
+    failed.Check(platform::ReplaceFileBytes(program, *bytes), program);
   }
 }
 
-void WriteShellFiles(const std::string& zoneDirectory, ZoneConfigInputs& inputs) {
+void WriteShellFiles(const std::string& zoneDirectory, ZoneConfigInputs& inputs, FailedWrites& failed) {
   const std::string record = ShellRecordContent(inputs);
   for (std::string_view file : kShellRecordFiles) {
-    platform::ReplaceFileBytes(zoneDirectory + std::string(file), record);
+    const std::string path = zoneDirectory + std::string(file);
+    failed.Check(platform::ReplaceFileBytes(path, record), path);
   }
 }
 
-void AssignZoneIcon(const std::string& serverRoot, const std::string& zoneDirectory,
-                    ZoneConfigInputs& inputs) {
+void AssignZoneIcon(const ServerLayout& layout, const std::string& zoneDirectory, ZoneConfigInputs& inputs,
+                    FailedWrites& failed) {
   const auto icon = ZoneIconFileName(inputs.ZoneDir());
   if (!icon) return;
-  const auto bytes =
-      platform::ReadFileBytes(serverRoot + std::string(kZoneIconFolder) + "\\" + *icon);
-  if (bytes) platform::ReplaceFileBytes(zoneDirectory + std::string(kZoneIconTarget), *bytes);
+  // A package without the icon leaves the account server's own icon in place.
+  const auto bytes = platform::ReadFileBytes(layout.serverRoot + std::string(kZoneIconFolder) + "\\" + *icon);
+  if (!bytes) return;
+  const std::string target = zoneDirectory + std::string(kZoneIconTarget);
+  failed.Check(platform::ReplaceFileBytes(target, *bytes), target);
 }
 
 }  // namespace
 
-void ZoneConfigWriterRunner::WriteZoneConfig() { Run(ZoneConfigWriter::Classic); }
-
-void ZoneConfigWriterRunner::WriteZoneConfigExtended() { Run(ZoneConfigWriter::Extended); }
-
-void ZoneConfigWriterRunner::WriteZoneConfigForPackage() {
-  Run(WriterForPackageLabel(zoneList_.PackageLabel()));
-}
-
-void ZoneConfigWriterRunner::Run(ZoneConfigWriter writer) {
-  RunInputs inputs(console_, zoneList_, settingsPage_);
-  const std::string& serverRoot = console_.settings.serverRoot;
-  // A directory name that leaves GameServer gets nothing written.
-  const auto zoneDirectory = ZoneDirectoryPath(serverRoot, inputs.ZoneDir());
-  if (!zoneDirectory) return;
+OperationResult WriteZoneConfig(const ServerLayout& layout, const ZoneTarget& zone, ZoneConfigWriter writer,
+                                ZoneConfigOptions& options, OperationHost& host) {
+  if (writer == ZoneConfigWriter::None) return OperationResult::Done();
+  const auto zoneDirectory = ZoneDirectoryPath(layout.serverRoot, zone.dir);
+  if (!zoneDirectory) {
+    return Report(host, OperationResult::Refused("区服目录名不可用，配置文件未写入：" + zone.dir));
+  }
+  RunInputs inputs(layout, zone, options);
+  FailedWrites failed;
   for (const ZoneConfigStep& step : WriterSteps(writer)) {
     if (const auto* write = std::get_if<ProfileWriteStep>(&step)) {
-      ProfileFile(*zoneDirectory + std::string(write->file))
-          .Write(write->section, write->key, ResolveValue(write->value, inputs));
+      const ProfileFile file(*zoneDirectory + std::string(write->file));
+      failed.Check(file.Write(write->section, write->key, ResolveValue(write->value, inputs)), file.Path());
     } else if (const auto* cfg = std::get_if<GameServerCfgStep>(&step)) {
-      platform::ReplaceFileBytes(*zoneDirectory + std::string(cfg->file), GameServerCfgContent(inputs));
+      const std::string path = *zoneDirectory + std::string(cfg->file);
+      failed.Check(platform::ReplaceFileBytes(path, GameServerCfgContent(inputs)), path);
     } else if (const auto* pause = std::get_if<PauseStep>(&step)) {
-      console_.windows.Pause(pause->milliseconds);
+      host.Pause(pause->milliseconds);
     } else if (const auto* call = std::get_if<CallStep>(&step)) {
       if (!CallConditionHolds(call->condition, inputs)) continue;
       switch (call->call) {
-        case ZoneConfigCall::PatchMsgServerPort: PatchMsgServerPort(*zoneDirectory, inputs); break;
-        case ZoneConfigCall::WriteShellFiles: WriteShellFiles(*zoneDirectory, inputs); break;
-        case ZoneConfigCall::AssignZoneIcon: AssignZoneIcon(serverRoot, *zoneDirectory, inputs); break;
+        case ZoneConfigCall::PatchMsgServerPort: PatchMsgServerPort(*zoneDirectory, inputs, failed); break;
+        case ZoneConfigCall::WriteShellFiles: WriteShellFiles(*zoneDirectory, inputs, failed); break;
+        case ZoneConfigCall::AssignZoneIcon: AssignZoneIcon(layout, *zoneDirectory, inputs, failed); break;
       }
     }
   }
+  return failed.Result(host);
+}
+
+OperationResult WriteZoneConfigForPackage(const ServerLayout& layout, const ZoneTarget& zone,
+                                          ZoneConfigOptions& options, OperationHost& host) {
+  return WriteZoneConfig(layout, zone, WriterForPackageLabel(ReadPackageLabel(layout)), options, host);
 }
 
 }  // namespace velkarn

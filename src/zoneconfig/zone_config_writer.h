@@ -1,31 +1,27 @@
 #pragma once
-// Writes the current zone's server configuration files: walks the steps of the classic or
-// the extended writer, reading every value at the moment its key is written, and runs the
+// Writes a zone's server configuration files: walks the steps of the classic or the
+// extended writer, reading every value at the moment its key is written, and runs the
 // MSG port patch, the shell files and the zone icon where the steps call for them.
 
-#include "app/console.h"
-#include "app/settings_page.h"
+#include "operations/operation_host.h"
+#include "operations/operation_result.h"
+#include "settings/server_layout.h"
 #include "zoneconfig/package_label.h"
-#include "zones/zone_list_page.h"
+#include "zoneconfig/zone_config_options.h"
+#include "zones/zone_record.h"
 
 namespace velkarn {
 
-class ZoneConfigWriterRunner {
- public:
-  ZoneConfigWriterRunner(Console& console, ZoneListPage& zoneList, SettingsPage& settingsPage)
-      : console_(console), zoneList_(zoneList), settingsPage_(settingsPage) {}
+// `zone` is fixed for the whole run, so a right click on another zone while a deployment
+// writes can't send the remaining writes elsewhere. A directory name that leaves
+// GameServer is refused. A file that can't be written doesn't stop the run: the others
+// are still written, and the operator is told every file that failed. The writer None
+// writes nothing and is done.
+OperationResult WriteZoneConfig(const ServerLayout& layout, const ZoneTarget& zone, ZoneConfigWriter writer,
+                                ZoneConfigOptions& options, OperationHost& host);
 
-  void WriteZoneConfig();
-  void WriteZoneConfigExtended();
-  // Chooses the writer by the package label; a label of no known version writes nothing.
-  void WriteZoneConfigForPackage();
-
- private:
-  void Run(ZoneConfigWriter writer);
-
-  Console& console_;
-  ZoneListPage& zoneList_;
-  SettingsPage& settingsPage_;
-};
+// The writer of the package label read now from Config.ini.
+OperationResult WriteZoneConfigForPackage(const ServerLayout& layout, const ZoneTarget& zone,
+                                          ZoneConfigOptions& options, OperationHost& host);
 
 }  // namespace velkarn

@@ -1,9 +1,10 @@
 #include "zones/zone_editor.h"
 
+#include "operations/window_operation_host.h"
 #include "util/file_utils.h"
-#include "util/text_rules.h"
-#include "zones/zone_directory.h"
+#include "zones/zone_listing.h"
 #include "zones/zone_registry.h"
+#include "zones/zone_rules.h"
 
 namespace velkarn {
 
@@ -89,18 +90,16 @@ ZoneEditor::Fields::Fields(platform::Window& window)
   window.AddLabel({"标签_提示", "提示：其它相关信息，请去ACC或MSG上配置。", {10, 298, 320, 20}});
 }
 
-ZoneEditor::ZoneEditor(Console& console, MainWindow& mainWindow, ZoneListPage& zoneList,
-                       ZoneEditorMode mode, std::function<void()> writeZoneConfig)
-    : console_(console),
+ZoneEditor::ZoneEditor(ZoneEditorLinks links, ZoneListPage& zoneList, ZoneEditorMode mode)
+    : links_(links),
       zoneList_(zoneList),
       mode_(mode),
-      writeZoneConfig_(std::move(writeZoneConfig)),
-      window_(console.windows.MakeWindow({"增加区服", "增加区服", 536, 347, false, false},
-                                         &mainWindow.Window())),
+      // 536 × 347 is the area inside the frame: the buttons sit at its bottom edge.
+      window_(links.windows.MakeWindow({"增加区服", "增加区服", 536, 347, false, false, true}, &links.owner)),
       fields_(std::make_unique<Fields>(*window_)) {
   Fields& f = *fields_;
-  f.sqlPass.SetText(console_.settings.defaultDatabasePassword);
-  for (const std::string& name : SubdirectoryNames(console_.settings.serverRoot + "\\GameServer\\")) {
+  f.sqlPass.SetText(links_.settings.defaultDatabasePassword);
+  for (const std::string& name : SubdirectoryNames(links_.settings.Layout().GameServerFolder() + "\\")) {
     f.dir.AddItem(name);
   }
   if (mode_ == ZoneEditorMode::Modify) FillForModify();
@@ -111,12 +110,15 @@ ZoneEditor::ZoneEditor(Console& console, MainWindow& mainWindow, ZoneListPage& z
   f.browseMsg.onClick = [this] { Browse(fields_->msgPath, "请选择MSGServer程序"); };
   f.browseNpc.onClick = [this] { Browse(fields_->npcPath, "请选择NpcServer程序"); };
   f.save.onClick = [this] { Save(); };
-  f.close.onClick = [this] { window_->Close(); };
+  f.close.onClick = [this] {
+    if (!saving_) window_->Close();
+  };
+  window_->onCloseRequest = [this] { return !saving_; };
 }
 
 ZoneEditor::~ZoneEditor() = default;
 
-void ZoneEditor::Run() { console_.windows.RunModal(*window_); }
+void ZoneEditor::Run() { links_.windows.RunModal(*window_); }
 
 void ZoneEditor::FillForModify() {
   Fields& f = *fields_;
@@ -126,7 +128,7 @@ void ZoneEditor::FillForModify() {
   f.zoneNumber.SetEnabled(false);
   const std::string& section = zoneList_.Current().sectionName;
   f.zoneNumber.SetText(section);
-  const ProfileSnapshot registry = ZoneRegistry(console_.settings.serverRoot).Snapshot();
+  const ProfileSnapshot registry = ZoneRegistry(links_.settings.Layout()).Snapshot();
   for (const TextField& text : TextFields()) text.control->SetText(registry.Value(section, text.key));
 }
 
@@ -148,92 +150,55 @@ std::vector<ZoneEditor::TextField> ZoneEditor::TextFields() const {
 }
 
 void ZoneEditor::SetZonePaths(const std::string& dir) {
-  const std::string zone = console_.settings.serverRoot + "\\GameServer\\" + dir;
-  fields_->accPath.SetText(zone + "\\ACCServer\\AccountServer.exe");
-  fields_->msgPath.SetText(zone + "\\Gameserver\\MsgServer.exe");
-  fields_->npcPath.SetText(zone + "\\Gameserver\\NpcServer.exe");
+  const ZoneProgramPaths paths = ZoneProgramPathsFor(links_.settings.serverRoot, dir);
+  fields_->accPath.SetText(paths.accServer);
+  fields_->msgPath.SetText(paths.msgServer);
+  fields_->npcPath.SetText(paths.npcServer);
 }
 
 void ZoneEditor::AutoFill() {
   Fields& f = *fields_;
-  const platform::ListView& list = zoneList_.list;
-  const int rows = list.RowCount();
-  const std::string zoneNumber = std::to_string(rows + 1);
-  f.zoneNumber.SetText(zoneNumber);
-  f.dir.SetText(zoneNumber + "区");
-  const std::pair<platform::TextBox*, int> ports[] = {{&f.accPort, ZoneListPage::kAccPort},
-                                                      {&f.msgPort, ZoneListPage::kMsgPort},
-                                                      {&f.pointPort, ZoneListPage::kPointPort}};
-  for (const auto& [box, column] : ports) {
-    const long long last = rows > 0 ? TextToNumber(list.Cell(rows - 1, column)) : 0;
-    box->SetText(std::to_string(last + 1));
-  }
-  f.sqlName.SetText("top" + zoneNumber);
-  SetZonePaths(zoneNumber + "区");
+  const ZoneProposal next = ProposeNextZone(ListZones(links_.settings.Layout()));
+  f.zoneNumber.SetText(next.zoneNumber);
+  f.dir.SetText(next.dir);
+  f.accPort.SetText(next.accPort);
+  f.msgPort.SetText(next.msgPort);
+  f.pointPort.SetText(next.pointPort);
+  f.sqlName.SetText(next.sqlDbName);
+  SetZonePaths(next.dir);
 }
 
 void ZoneEditor::Browse(platform::TextBox& box, const char* title) {
-  box.SetText(console_.windows.ChooseFolder(title, true, window_.get()).value_or(std::string()));
+  box.SetText(links_.windows.ChooseFolder(title, true, window_.get()).value_or(std::string()));
 }
 
-void ZoneEditor::ShowError(const std::string& text) {
-  console_.windows.ShowMessage({text, "错误", platform::MessageForm::Error}, window_.get());
-}
-
-bool ZoneEditor::CheckFields() {
-  Fields& f = *fields_;
-  const std::pair<const platform::Control*, const char*> required[] = {
-      {&f.serverName, "请输入服务器名称"}, {&f.accPort, "请输入ACC端口号"},
-      {&f.msgPort, "请输入MSG端口号"},     {&f.pointPort, "请输入内部端口号"},
-      {&f.zoneNumber, "请输入区服号"},     {&f.dir, "请选择该区所在目录"}};
-  for (const auto& [control, message] : required) {
-    if (control->Text().empty()) {
-      ShowError(message);
-      return false;
-    }
-  }
-  // The directory name becomes a folder below GameServer, which a later delete removes.
-  if (!ZoneDirectoryPath(console_.settings.serverRoot, f.dir.Text())) {
-    ShowError("区服目录只能是GameServer下的一个文件夹名，不能含有\\、/、:，也不能是.或..");
-    return false;
-  }
-  if (mode_ == ZoneEditorMode::Add) {
-    const platform::ListView& list = zoneList_.list;
-    const std::pair<const platform::Control*, std::pair<int, const char*>> duplicates[] = {
-        {&f.accPort, {ZoneListPage::kAccPort, "该区的ACC端口已经分配，请修改为其它端口。"}},
-        {&f.msgPort, {ZoneListPage::kMsgPort, "该区的MSG端口已经分配，请修改为其它端口。"}},
-        {&f.zoneNumber, {ZoneListPage::kZoneNumber, "该区的ServerID已经分配，请修改为其它ServerID。"}},
-        {&f.dir, {ZoneListPage::kDir, "该区所在目录已经分配，请选择其它分区。"}}};
-    for (int row = 0; row < list.RowCount(); ++row) {
-      for (const auto& [control, check] : duplicates) {
-        if (list.Cell(row, check.first) == control->Text()) {
-          ShowError(check.second);
-          return false;
-        }
-      }
-    }
-  }
-  return true;
+ZoneRecord ZoneEditor::RecordFromFields() const {
+  ZoneRecord record;
+  for (const TextField& text : TextFields()) record.*(text.field) = text.control->Text();
+  record.appMonitor = fields_->appMonitor.Checked() ? "1" : "0";
+  record.enabledDouble = fields_->enabledDouble.Checked() ? "1" : "0";
+  return record;
 }
 
 void ZoneEditor::Save() {
-  if (!CheckFields()) return;
-  Fields& f = *fields_;
-  const std::string zoneNumber = f.zoneNumber.Text();
+  if (saving_) return;
+  WindowOperationHost host(links_.windows, window_.get());
+  const std::string zoneNumber = fields_->zoneNumber.Text();
+  auto hold = links_.busyZones.TryHold(zoneNumber);
+  if (!hold) {
+    host.Tell({kZoneBusyText, "错误", NoticeKind::Error});
+    return;
+  }
+  saving_ = true;
+  const ZoneSaveRequest request{mode_, zoneNumber, RecordFromFields(), zoneList_.Current().dir};
+  const OperationResult result = SaveZone(links_.settings.Layout(), request, links_.configOptions, host);
+  saving_ = false;
+  if (result.outcome == OperationOutcome::Refused) return;
+  // The section was written: the saved zone is the current one and the list shows it.
   zoneList_.SetCurrentSection(zoneNumber);
-  ZoneRecord record;
-  for (const TextField& text : TextFields()) record.*(text.field) = text.control->Text();
-  record.appMonitor = f.appMonitor.Checked() ? "1" : "0";
-  record.enabledDouble = f.enabledDouble.Checked() ? "1" : "0";
-  record.runGateIcoIndex = zoneNumber;
-  ZoneRegistry(console_.settings.serverRoot).WriteZoneRecord(zoneNumber, record);
-
-  // CheckFields made sure the directory name gives a path.
-  const std::string directory = *ZoneDirectoryPath(console_.settings.serverRoot, record.dir);
-  if (!DirectoryExists(directory)) CreateDirectoryPath(directory);
-  if (mode_ == ZoneEditorMode::Modify && writeZoneConfig_) writeZoneConfig_();
   zoneList_.RefreshZoneList();
-  console_.windows.ShowMessage({"操作成功", "", platform::MessageForm::Information}, window_.get());
+  if (!result.IsDone()) return;
+  host.Tell({"操作成功", "", NoticeKind::Information});
   window_->Close();
 }
 

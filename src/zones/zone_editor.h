@@ -8,18 +8,28 @@
 #include <utility>
 #include <vector>
 
-#include "app/console.h"
-#include "app/main_window.h"
+#include "operations/busy_zones.h"
+#include "platform/window_system.h"
+#include "settings/named_settings.h"
+#include "zoneconfig/zone_config_options.h"
 #include "zones/zone_list_page.h"
 #include "zones/zone_record.h"
 
 namespace velkarn {
 
+// What the editor needs from the console around it.
+struct ZoneEditorLinks {
+  platform::WindowSystem& windows;
+  platform::Window& owner;
+  const NamedSettings& settings;
+  BusyZones& busyZones;
+  // The addresses and choices a modify's configuration write takes.
+  ZoneConfigOptions& configOptions;
+};
+
 class ZoneEditor {
  public:
-  // `writeZoneConfig` rewrites the current zone's configuration files after a modify.
-  ZoneEditor(Console& console, MainWindow& mainWindow, ZoneListPage& zoneList, ZoneEditorMode mode,
-             std::function<void()> writeZoneConfig);
+  ZoneEditor(ZoneEditorLinks links, ZoneListPage& zoneList, ZoneEditorMode mode);
 
   ~ZoneEditor();
 
@@ -40,14 +50,15 @@ class ZoneEditor {
   void SetZonePaths(const std::string& dir);
   void AutoFill();
   void Browse(platform::TextBox& box, const char* title);
-  bool CheckFields();
+  ZoneRecord RecordFromFields() const;
   void Save();
-  void ShowError(const std::string& text);
 
-  Console& console_;
+  ZoneEditorLinks links_;
   ZoneListPage& zoneList_;
   ZoneEditorMode mode_;
-  std::function<void()> writeZoneConfig_;
+  // A save in progress: its pauses keep the window live, and a second click of the save
+  // or close button must not start another save or close the window under it.
+  bool saving_ = false;
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<Fields> fields_;
 };

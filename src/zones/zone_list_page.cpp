@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "util/file_utils.h"
+#include "operations/window_operation_host.h"
+#include "settings/server_config.h"
 #include "util/process_utils.h"
-#include "util/profile_file.h"
 #include "zones/zone_directory.h"
-#include "zones/zone_registry.h"
+#include "zones/zone_listing.h"
 
 namespace velkarn {
 namespace {
@@ -47,19 +47,16 @@ constexpr std::array<PackageRow, 5> kPackageTable = {{
 
 }  // namespace
 
-ZoneListPage::ZoneListPage(Console& console, MainWindow& window,
-                           std::function<void()> loadSettingsPage)
-    : list(ZoneGroup(window.ConsolePage()).AddListView({{"超级列表框1", "", {8, 20, 674, 196}}, kColumns})),
-      msgPortPatch(ZoneGroup(window.ConsolePage())
+ZoneListPage::ZoneListPage(ZoneListPageLinks links)
+    : list(ZoneGroup(links.consolePage).AddListView({{"超级列表框1", "", {8, 20, 674, 196}}, kColumns})),
+      msgPortPatch(ZoneGroup(links.consolePage)
                        .AddRadioButton({{"改MSG端口", "改MSG端口", {8, 222, 110, 22}}, "post", true})),
-      shellFiles(ZoneGroup(window.ConsolePage())
+      shellFiles(ZoneGroup(links.consolePage)
                      .AddRadioButton({{"生成shell", "生成shell", {128, 222, 110, 22}}, "post", true})),
-      notes(ZoneGroup(window.ConsolePage())
+      notes(ZoneGroup(links.consolePage)
                 .AddTextBox({{"编辑框提示", "", {8, 20, 674, 196}}, true, false, true})),
-      menu(window.Window().AddMenu("右键编辑框", kMenuItems)),
-      console_(console),
-      window_(window),
-      loadSettingsPage_(std::move(loadSettingsPage)) {
+      menu(links.mainWindow.AddMenu("右键编辑框", kMenuItems)),
+      links_(std::move(links)) {
   notes.SetVisible(false);
   menu.SetItemVisible(kStartMobileServer, false);
   menu.SetItemVisible(kStartBots, false);
@@ -77,29 +74,16 @@ ZoneListPage::ZoneListPage(Console& console, MainWindow& window,
   };
 }
 
-std::string ZoneListPage::PackageLabel() const {
-  return ProfileFile(console_.ServerConfigPath()).Read("Eail_bak", "biaoshi");
-}
-
-std::string ZoneListPage::ReadZoneValue(const std::string& key) const {
-  return ZoneRegistry(console_.settings.serverRoot).ReadZoneKey(current_.sectionName, key);
-}
-
 void ZoneListPage::RefreshZoneList() {
-  if (loadSettingsPage_) loadSettingsPage_();
+  if (links_.loadSettingsPage) links_.loadSettingsPage();
   list.ClearRows();
-  const NamedSettings& settings = console_.settings;
-  const ProfileSnapshot registry = ZoneRegistry(settings.serverRoot).Snapshot();
-  const std::string label = PackageLabel();
-  for (const std::string& section : registry.SectionNames()) {
-    const std::string dir = registry.Value(section, "Dir");
-    const std::string database = registry.Value(section, "SqlDBName");
-    list.AddRow({section, registry.Value(section, "ServerName"), registry.Value(section, "AccPort"),
-                 registry.Value(section, "MsgPort"), registry.Value(section, "PointPort"), database,
-                 label, ProgramDeploymentState(settings.serverRoot, dir), dir,
-                 DatabaseDeploymentState(settings.mySqlDir, database)});
+  const ServerLayout layout = links_.settings.Layout();
+  for (const ZoneRow& row : ListZones(layout)) {
+    const ZoneRecord& r = row.record;
+    list.AddRow({row.section, r.serverName, r.accPort, r.msgPort, r.pointPort, r.sqlDbName,
+                 row.packageLabel, row.programState, r.dir, row.databaseState});
   }
-  ApplyPackageTable(PackageLabel());
+  ApplyPackageTable(ReadPackageLabel(layout));
 }
 
 void ZoneListPage::ApplyPackageTable(const std::string& label) {
@@ -107,10 +91,7 @@ void ZoneListPage::ApplyPackageTable(const std::string& label) {
     if (label.find(row.label) == std::string::npos) continue;
     if (row.mobileServer) menu.SetItemVisible(kStartMobileServer, *row.mobileServer);
     if (row.bots) menu.SetItemVisible(kStartBots, *row.bots);
-    if (row.toolButtons) {
-      window_.hotUpdateButton.SetVisible(*row.toolButtons);
-      window_.serverListButton.SetVisible(*row.toolButtons);
-    }
+    if (row.toolButtons && links_.setToolButtonsVisible) links_.setToolButtonsVisible(*row.toolButtons);
     return;
   }
 }
@@ -137,25 +118,22 @@ bool ZoneListPage::AccountServerRuns(const std::string& dir) const {
 }
 
 void ZoneListPage::DeleteZone() {
-  if (console_.windows.ShowMessage({"是否删除该服务器？", "删除服务器", platform::MessageForm::YesNo},
-                                   &window_.Window()) != platform::MessageAnswer::Yes) {
+  // A zone that an operation is working on keeps its folder and section until it is done.
+  auto hold = links_.busyZones.TryHold(current_.sectionName);
+  WindowOperationHost host(links_.windows, &links_.mainWindow);
+  if (!hold) {
+    host.Tell({kZoneBusyText, "删除服务器", NoticeKind::Error});
     return;
   }
-  // Only a name that stays one folder below GameServer is ever deleted.
-  if (const auto directory = ZoneDirectoryPath(console_.settings.serverRoot, current_.dir)) {
-    RemoveDirectoryTree(*directory);
-  }
-  if (!current_.sectionName.empty()) {
-    ZoneRegistry(console_.settings.serverRoot).RemoveZoneSection(current_.sectionName);
-  }
+  const OperationResult result = RemoveZone(links_.settings.Layout(), current_.Target(), host);
+  if (result.outcome == OperationOutcome::Refused) return;
   RefreshZoneList();
-  console_.windows.ShowMessage({"删除服务器完成", "完成", platform::MessageForm::Information},
-                               &window_.Window());
+  if (result.IsDone()) host.Tell({"删除服务器完成", "完成", NoticeKind::Information});
 }
 
 void ZoneListPage::OpenZoneFolder() {
-  const auto directory = ZoneDirectoryPath(console_.settings.serverRoot, current_.dir);
-  if (directory) CallHook(console_.hooks.openWithShell, *directory);
+  const auto directory = ZoneDirectoryPath(links_.settings.serverRoot, current_.dir);
+  if (directory && links_.openWithShell) links_.openWithShell(*directory);
 }
 
 }  // namespace velkarn

@@ -1,5 +1,5 @@
 #pragma once
-// The zone list "超级列表框1" on the page "主控制台": rebuilt from DirSet.ini on every
+// The zone list "超级列表框1" on the page "主控制台": filled from the registry on every
 // refresh, with the package-dependent menu items and buttons, the current zone chosen by
 // a right click, and the context menu "右键编辑框" with its add, modify, delete and
 // open-folder actions.
@@ -8,8 +8,10 @@
 #include <map>
 #include <string>
 
-#include "app/console.h"
-#include "app/main_window.h"
+#include "operations/busy_zones.h"
+#include "platform/window_system.h"
+#include "settings/named_settings.h"
+#include "zones/zone_operations.h"
 
 namespace velkarn {
 
@@ -21,9 +23,23 @@ struct CurrentZone {
   std::string packageLabel;  // column 6
   std::string programState;  // column 7
   std::string databaseState;  // column 9
+
+  ZoneTarget Target() const { return {sectionName, dir}; }
 };
 
-enum class ZoneEditorMode { Add, Modify };
+// What the page needs from the console around it.
+struct ZoneListPageLinks {
+  platform::WindowSystem& windows;
+  platform::Window& mainWindow;      // owns the menu and the message boxes
+  platform::Container& consolePage;  // "主控制台"
+  const NamedSettings& settings;     // read when used: they are loaded at start-up
+  BusyZones& busyZones;
+  // The first step of every refresh: the settings page fills its boxes again.
+  std::function<void()> loadSettingsPage;
+  // Shows or hides "魔域热更新" and "手游列表更改".
+  std::function<void(bool visible)> setToolButtonsVisible;
+  std::function<void(const std::string& folder)> openWithShell;
+};
 
 class ZoneListPage {
  public:
@@ -33,16 +49,12 @@ class ZoneListPage {
     kPackageLabel, kProgramState, kDir, kDatabaseState
   };
 
-  ZoneListPage(Console& console, MainWindow& window, std::function<void()> loadSettingsPage);
+  explicit ZoneListPage(ZoneListPageLinks links);
 
   void RefreshZoneList();
   const CurrentZone& Current() const { return current_; }
   // The zone editor's save makes the saved zone the current one.
   void SetCurrentSection(const std::string& section) { current_.sectionName = section; }
-  // A key of the current zone's section, read afresh.
-  std::string ReadZoneValue(const std::string& key) const;
-  // The package label: biaoshi of Eail_bak in <ServerRoot>\config\Config.ini.
-  std::string PackageLabel() const;
 
   // Actions of the context menu that other subsystems provide, by item text.
   std::map<std::string, std::function<void()>, std::less<>> menuActions;
@@ -61,9 +73,7 @@ class ZoneListPage {
   void DeleteZone();
   void OpenZoneFolder();
 
-  Console& console_;
-  MainWindow& window_;
-  std::function<void()> loadSettingsPage_;
+  ZoneListPageLinks links_;
   CurrentZone current_;
 };
 

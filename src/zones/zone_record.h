@@ -29,6 +29,13 @@ struct ZoneRecord {
   std::string runGateIcoIndex;
 };
 
+// The zone an operation works on: its section in DirSet.ini and its directory name, as
+// the operator chose it (the zone list's row, or the command line's section).
+struct ZoneTarget {
+  std::string section;
+  std::string dir;
+};
+
 // A key of the zone section and the record field that holds its value.
 struct ZoneRecordKey {
   std::string_view name;

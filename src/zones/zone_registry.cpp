@@ -1,32 +1,49 @@
 #include "zones/zone_registry.h"
 
+#include <algorithm>
+
 #include "platform/file_system.h"
 #include "util/file_utils.h"
 #include "zones/zone_section_removal.h"
 
 namespace velkarn {
 
-void ZoneRegistry::WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const {
-  for (const ZoneRecordKey& key : kZoneRecordKeys) {
-    file_.Write(zoneNumber, key.name, record.*key.field);
-  }
+std::optional<ZoneRecord> ZoneRegistry::ReadZoneRecord(const std::string& section) const {
+  const ProfileSnapshot registry = Snapshot();
+  const auto& names = registry.SectionNames();
+  if (std::find(names.begin(), names.end(), section) == names.end()) return std::nullopt;
+  return RecordFromSnapshot(registry, section);
 }
 
-void ZoneRegistry::RemoveZoneSection(const std::string& zoneNumber) const {
+bool ZoneRegistry::WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const {
+  std::vector<std::pair<std::string_view, std::string_view>> keys;
+  for (const ZoneRecordKey& key : kZoneRecordKeys) keys.emplace_back(key.name, record.*key.field);
+  return file_.WriteKeys(zoneNumber, keys);
+}
+
+bool ZoneRegistry::RemoveZoneSection(const std::string& zoneNumber) const {
   const auto text = platform::ReadFileBytes(Path());
-  if (!text) return;
+  // A missing file has no section to remove; one that exists but can't be read is a failure.
+  if (!text) return !platform::QueryPathAttributes(Path());
   if (const auto removed = RemoveZoneSectionText(*text, zoneNumber)) {
-    platform::ReplaceFileBytes(Path(), *removed);
+    return platform::ReplaceFileBytes(Path(), *removed);
   }
+  return true;
 }
 
-std::string ProgramDeploymentState(const std::string& serverRoot, const std::string& dir) {
-  return FileExists(serverRoot + "\\GameServer\\" + dir + "\\Gameserver\\config.ini") ? kDeployed
-                                                                                    : kNotDeployed;
+ZoneRecord RecordFromSnapshot(const ProfileSnapshot& registry, const std::string& section) {
+  ZoneRecord record;
+  for (const ZoneRecordKey& key : kZoneRecordKeys) record.*key.field = registry.Value(section, key.name);
+  return record;
 }
 
-std::string DatabaseDeploymentState(const std::string& mySqlDir, const std::string& sqlDbName) {
-  return DirectoryExists(mySqlDir + "\\data\\" + sqlDbName) ? kDeployed : kNotDeployed;
+std::string ProgramDeploymentState(const ServerLayout& layout, const std::string& dir) {
+  return FileExists(layout.GameServerFolder() + "\\" + dir + "\\Gameserver\\config.ini") ? kDeployed
+                                                                                        : kNotDeployed;
+}
+
+std::string DatabaseDeploymentState(const ServerLayout& layout, const std::string& sqlDbName) {
+  return DirectoryExists(layout.DatabaseFolder(sqlDbName)) ? kDeployed : kNotDeployed;
 }
 
 }  // namespace velkarn

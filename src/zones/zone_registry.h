@@ -3,9 +3,11 @@
 // zone number, with the sixteen keys of ZoneRecord. Nothing is cached: every call reads
 // the file afresh, and writes replace it in one move.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "settings/server_layout.h"
 #include "util/profile_file.h"
 #include "util/profile_snapshot.h"
 #include "zones/zone_record.h"
@@ -17,28 +19,34 @@ inline constexpr const char* kNotDeployed = "未部署";
 
 class ZoneRegistry {
  public:
-  explicit ZoneRegistry(const std::string& serverRoot)
-      : file_(serverRoot + "\\config\\DirSet.ini") {}
+  explicit ZoneRegistry(const ServerLayout& layout) : file_(layout.RegistryPath()) {}
 
   const std::string& Path() const { return file_.Path(); }
   std::vector<std::string> ListZoneSections() const { return file_.SectionNames(); }
   std::string ReadZoneKey(const std::string& section, const std::string& key) const {
     return file_.Read(section, key);
   }
+  // The zone's sixteen keys; nullopt when the registry has no such section.
+  std::optional<ZoneRecord> ReadZoneRecord(const std::string& section) const;
   // The whole registry read once, for a refresh that needs every zone.
   ProfileSnapshot Snapshot() const { return ProfileSnapshot(file_.ReadBytes()); }
-  // Writes the sixteen keys one at a time, in the editor's order.
-  void WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const;
-  // Removes the zone's section; the rest of the file stays byte for byte.
-  void RemoveZoneSection(const std::string& zoneNumber) const;
+  // Writes the sixteen keys in the editor's order, in one replace of the file; false when
+  // the file could not be written (LastSystemError tells why).
+  bool WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const;
+  // Removes the zone's section; the rest of the file stays byte for byte. False when the
+  // file could not be rewritten; a missing file or section is no failure.
+  bool RemoveZoneSection(const std::string& zoneNumber) const;
 
  private:
   ProfileFile file_;
 };
 
+// The record of one section of a registry read once.
+ZoneRecord RecordFromSnapshot(const ProfileSnapshot& registry, const std::string& section);
+
 // "已部署" when <ServerRoot>\GameServer\<Dir>\Gameserver\config.ini is a file.
-std::string ProgramDeploymentState(const std::string& serverRoot, const std::string& dir);
+std::string ProgramDeploymentState(const ServerLayout& layout, const std::string& dir);
 // "已部署" when <MySqlDir>\data\<SqlDBName> is a directory.
-std::string DatabaseDeploymentState(const std::string& mySqlDir, const std::string& sqlDbName);
+std::string DatabaseDeploymentState(const ServerLayout& layout, const std::string& sqlDbName);
 
 }  // namespace velkarn

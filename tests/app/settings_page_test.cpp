@@ -47,7 +47,7 @@ TEST(SettingsPage, SaveWritesBothFilesAndRefreshes) {
   ConsoleFixture f("save");
   testing::MakeFixtureDirectory(f.console.settings.serverRoot);
   testing::MakeFixtureDirectory(f.console.settings.serverRoot + "\\config");
-  WriteFixtureFile(f.console.ServerConfigPath(), "[Eail_bak]\r\nbiaoshi=345服务端\r\n");
+  WriteFixtureFile(f.console.settings.Layout().ServerConfigPath(), "[Eail_bak]\r\nbiaoshi=345服务端\r\n");
   f.settingsPage.LoadSettingsPage();
   f.settingsPage.address1.SetText("1.2.3.4");
   f.settingsPage.singleMachine.Click();
@@ -59,7 +59,7 @@ TEST(SettingsPage, SaveWritesBothFilesAndRefreshes) {
 
   EXPECT_EQ(ReadFixtureFile(f.console.settingsFilePath),
             "[Time]\r\nQ_IP=127.0.0.1\r\nQ_IP1=0.0.0.0\r\n外网=假\r\n单机=真\r\n");
-  EXPECT_EQ(ReadFixtureFile(f.console.ServerConfigPath()),
+  EXPECT_EQ(ReadFixtureFile(f.console.settings.Layout().ServerConfigPath()),
             "[Eail_bak]\r\nbiaoshi=345服务端\r\n[Time]\r\nRun_time=15\r\nRun_time1=x\r\n");
   EXPECT_EQ(f.console.startIntervals.programSeconds, "15");
   EXPECT_EQ(f.console.startIntervals.zoneSeconds, "x");
@@ -73,7 +73,7 @@ TEST(SettingsPage, SaveWithoutTheConfigFolderStillReportsSuccess) {
   ConsoleFixture f("save-no-config");
   f.settingsPage.LoadSettingsPage();
   f.settingsPage.saveButton.Click();
-  EXPECT_FALSE(testing::PathExists(f.console.ServerConfigPath()));
+  EXPECT_FALSE(testing::PathExists(f.console.settings.Layout().ServerConfigPath()));
   EXPECT_EQ(f.windows.Messages().size(), 1u);
   EXPECT_EQ(ReadFixtureFile(f.console.settingsFilePath),
             "[Time]\r\nQ_IP=\r\nQ_IP1=0.0.0.0\r\n外网=真\r\n单机=假\r\n");

@@ -68,9 +68,9 @@ TEST_F(MessageBoxTest, OwnerIsDisabledWhileTheBoxIsOpen) {
 }
 
 TEST_F(MessageBoxTest, TimedBoxClosesItselfUnanswered) {
-  const int code = system_->ShowTimedMessage("启动完成", "提示", MB_OK | MB_ICONINFORMATION,
-                                             window_.get(), 300);
-  EXPECT_EQ(code, kMessageBoxTimedOut);
+  const auto answer =
+      system_->ShowTimedMessage({"启动完成", "提示", MessageForm::Information}, window_.get(), 300);
+  EXPECT_EQ(answer, std::nullopt);
   EXPECT_TRUE(IsWindowEnabled(HandleOf(*window_)));
 }
 
@@ -78,10 +78,10 @@ TEST_F(MessageBoxTest, TimedBoxAnsweredInTimeGivesTheButton) {
   std::wstring title;
   WhenWindowAppears open(L"#32770", [&](HWND box) {
     title = WideText(box);
-    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
   });
-  const int code = system_->ShowTimedMessage("启动完成", "提示", MB_OK, window_.get(), 60000);
-  EXPECT_EQ(code, IDOK);
+  const auto answer = system_->ShowTimedMessage({"启动完成", "提示", MessageForm::OkCancel}, window_.get(), 60000);
+  EXPECT_EQ(answer, MessageAnswer::Cancel);
   EXPECT_EQ(title, L"提示");
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "support/recording_host.h"
 #include "util/profile_file.h"
 #include "zones/zone_list_fixture.h"
+#include "zoneconfig/zone_config_options.h"
 
 namespace velkarn {
 namespace {
@@ -18,10 +20,22 @@ using testing::ZoneListFixture;
 
 const std::string kMsgServer = "MZ\x90\x79\x00\xBB\x01\x02\x03\x04tail\x79\x00\xBB\x09\x09\x09\x09"s;
 
+// Options as the operator set them, read afresh at every value like the settings page's.
+struct TestOptions final : ZoneConfigOptions {
+  std::string address1 = "1.1.1.1";
+  std::string address2 = "2.2.2.2";
+  bool msgPortPatch = true;
+  bool shellFiles = true;
+  std::string ExternalAddress1() override { return address1; }
+  std::string ExternalAddress2() override { return address2; }
+  bool MsgPortPatchSelected() override { return msgPortPatch; }
+  bool ShellFilesSelected() override { return shellFiles; }
+};
+
 // A zone 7区 deployed from a template whose files carry sections and keys of their own.
 class ZoneConfigWriterTest : public ::testing::Test {
  protected:
-  ZoneConfigWriterTest() : f("writer"), writer(f.console, f.zoneList, f.settingsPage) {
+  ZoneConfigWriterTest() : f("writer") {
     f.WriteRegistry(
         "[7]\r\nServerName=七区\r\nDir=7区\r\nAccPort=7000\r\nMsgPort=9528\r\nPointPort=6007\r\n"
         "SqlDBIp=127.0.0.1\r\nSqlDBPort=3306\r\nSqlDBUser=test\r\nSqlDBName=top7\r\nMsgServer=M\r\n"
@@ -39,22 +53,30 @@ class ZoneConfigWriterTest : public ::testing::Test {
   }
 
   std::string Zone(std::string_view relative) const { return f.Root("GameServer\\7区\\" + std::string(relative)); }
-  void ChooseZoneWithLabel(std::string_view label) {
+  ServerLayout Layout() const { return f.console.settings.Layout(); }
+  OperationResult WriteForPackage(std::string_view label, ZoneTarget zone = {"7", "7区"}) {
     f.WritePackageLabel(label);
-    f.zoneList.RefreshZoneList();
-    f.zoneList.list.RightClickRow(0);
-    // The refresh reloaded the settings page; the writers take what the boxes show now.
-    f.settingsPage.address1.SetText("1.1.1.1");
-    f.settingsPage.address2.SetText("2.2.2.2");
+    return WriteZoneConfigForPackage(Layout(), zone, options, host);
+  }
+  OperationResult WriteClassic(std::string_view label) {
+    f.WritePackageLabel(label);
+    return WriteZoneConfig(Layout(), {"7", "7区"}, ZoneConfigWriter::Classic, options, host);
+  }
+  std::vector<std::string> Pauses() const {
+    std::vector<std::string> pauses;
+    for (const std::string& line : host.log) {
+      if (line.starts_with("pause ")) pauses.push_back(line);
+    }
+    return pauses;
   }
 
   ZoneListFixture f;
-  ZoneConfigWriterRunner writer;
+  TestOptions options;
+  testing::RecordingHost host;
 };
 
 TEST_F(ZoneConfigWriterTest, ClassicWriterWritesEveryFileAndKeepsTheTemplatesOwnKeys) {
-  ChooseZoneWithLabel("345服务端");
-  writer.WriteZoneConfigForPackage();
+  EXPECT_TRUE(WriteForPackage("345服务端").IsDone());
 
   EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\account.ini")),
             "[Account1]\r\nSERVERNAME=七区\r\nKeep=1\r\nMSGPORT=9528\r\nAppMonitor=1\r\nMsgServer=M\r\n"
@@ -84,37 +106,36 @@ TEST_F(ZoneConfigWriterTest, ClassicWriterWritesEveryFileAndKeepsTheTemplatesOwn
   EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\icon.ico")), "ICON7");
   EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\Newconfig.ini")),
             "[System]\r\nMSG目录=M\r\nAccountDB=top7\r\nUserDB=top7\r\n");
-  EXPECT_EQ(f.windows.Pauses(), std::vector<int>{2000});
+  EXPECT_EQ(Pauses(), std::vector<std::string>{"pause 2000"});
+  EXPECT_TRUE(host.notices.empty());
 }
 
 TEST_F(ZoneConfigWriterTest, ExtendedWriterAddsSyconfigAndNeverPatchesTheProgram) {
-  ChooseZoneWithLabel("1640服务端");
-  writer.WriteZoneConfigForPackage();
+  EXPECT_TRUE(WriteForPackage("1640服务端").IsDone());
   EXPECT_EQ(ReadFixtureFile(Zone("syconfig.ini")),
             "[服务器配置]\r\nACCIP=1.1.1.1\r\nACC端口=7000\r\n列表端口=7500\r\n补包端口=7800\r\n"
             "[数据库配置]\r\nmy_表=top7\r\n[其它配置]\r\n软件标题=7区\r\n");
   EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\MsgServer.exe")), kMsgServer);
   EXPECT_TRUE(PathExists(Zone("Gameserver\\shell.dat")));
   EXPECT_EQ(ReadFixtureFile(Zone("ACCServer\\icon.ico")), "ICON7");
-  EXPECT_EQ(f.windows.Pauses(), (std::vector<int>{2000, 1500}));
+  EXPECT_EQ(Pauses(), (std::vector<std::string>{"pause 2000", "pause 1500"}));
 }
 
 TEST_F(ZoneConfigWriterTest, LabelAndRadioButtonsDecideTheDetails) {
   struct Case {
     const char* label;
-    bool clickShell;
+    bool msgPortPatch;
     const char* accountIp;
     bool patched, icon;
   } cases[] = {
-      {"898服务端", false, "1.1.1.1", true, false},
-      {"898", false, "127.0.0.1", true, false},
-      {"345服务端", true, "1.1.1.1", false, true},
+      {"898服务端", true, "1.1.1.1", true, false},
+      {"898", true, "127.0.0.1", true, false},
+      {"345服务端", false, "1.1.1.1", false, true},
   };
-  for (const auto& c : cases) {  // "生成shell" is clicked last: a click can't be undone
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    ChooseZoneWithLabel(c.label);
-    if (c.clickShell) f.zoneList.shellFiles.Click();
-    writer.WriteZoneConfig();
+    options.msgPortPatch = c.msgPortPatch;
+    WriteClassic(c.label);
     EXPECT_EQ(ProfileFile(Zone("Gameserver\\shell.ini")).Read("AccountServer", "ACCOUNT_IP"), c.accountIp);
     EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\MsgServer.exe")) != kMsgServer, c.patched);
     EXPECT_EQ(PathExists(Zone("ACCServer\\icon.ico")), c.icon);
@@ -126,17 +147,42 @@ TEST_F(ZoneConfigWriterTest, LabelAndRadioButtonsDecideTheDetails) {
 
 TEST_F(ZoneConfigWriterTest, NothingIsWrittenForAnUnsafeDirectoryOrAnUnknownPackage) {
   f.WriteRegistry("[7]\r\nDir=..\r\nMsgPort=9528\r\n");
-  ChooseZoneWithLabel("345服务端");
-  writer.WriteZoneConfig();
+  const OperationResult refused = WriteForPackage("345服务端", {"7", ".."});
   // ".." would put the zone's files into the server root itself.
+  EXPECT_EQ(refused.outcome, OperationOutcome::Refused);
+  EXPECT_EQ(host.log, std::vector<std::string>{"tell 错误|区服目录名不可用，配置文件未写入：.."});
   EXPECT_FALSE(PathExists(f.Root("ACCServer")));
   EXPECT_FALSE(PathExists(f.Root("GameServer\\config.ini")));
 
   f.WriteRegistry("[7]\r\nDir=7区\r\n");
-  ChooseZoneWithLabel("某服务端");
-  writer.WriteZoneConfigForPackage();
+  EXPECT_TRUE(WriteForPackage("某服务端").IsDone());
   EXPECT_FALSE(PathExists(Zone("Gameserver\\gameserver.cfg")));
-  EXPECT_TRUE(f.windows.Pauses().empty());
+  EXPECT_TRUE(Pauses().empty());
+}
+
+TEST_F(ZoneConfigWriterTest, FilesThatCantBeWrittenAreReportedAndTheOthersStillWritten) {
+  // A template without its ACCServer folder, and a read-only shell.dat.
+  platform::DeleteOneFile(Zone("ACCServer\\account.ini"));
+  platform::DeleteOneFile(Zone("ACCServer\\config.ini"));
+  platform::RemoveEmptyDirectory(Zone("ACCServer"));
+  WriteFixtureFile(Zone("Gameserver\\shell.dat"), "old");
+  testing::MakeReadOnly(Zone("Gameserver\\shell.dat"));
+
+  const OperationResult result = WriteForPackage("898服务端");
+
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  EXPECT_EQ(result.path, Zone("ACCServer\\account.ini")) << "the first file that failed";
+  EXPECT_NE(result.systemError, "");
+  ASSERT_EQ(host.notices.size(), 1u);
+  const std::string& told = host.notices[0].text;
+  EXPECT_TRUE(told.starts_with("以下配置文件未能写入：\r\n" + Zone("ACCServer\\account.ini") + "  ")) << told;
+  for (const char* file : {"ACCServer\\config.ini", "ACCServer\\Newconfig.ini", "Gameserver\\shell.dat"}) {
+    EXPECT_NE(told.find(Zone(file)), std::string::npos) << file;
+  }
+  EXPECT_EQ(told.find(Zone("Gameserver\\shell.cfg")), std::string::npos);
+  EXPECT_EQ(ReadFixtureFile(Zone("Gameserver\\shell.dat")), "old");
+  EXPECT_EQ(ProfileFile(Zone("Gameserver\\config.ini")).Read("GameServer", "GAMESERVER_PORT"), "9528")
+      << "the files that could be written were";
 }
 
 }  // namespace

@@ -14,8 +14,13 @@ TEST(ZoneDirectory, PathOnlyForNamesOfOneFolder) {
   } cases[] = {
       {"3区", "D:\\魔域\\GameServer\\3区"},
       {"乗区", "D:\\魔域\\GameServer\\乗区"},  // 乗 ends in byte 5C, which is no separator
-      {"1区 ", "D:\\魔域\\GameServer\\1区 "},
-      {"...", "D:\\魔域\\GameServer\\..."},
+      {"1.5区", "D:\\魔域\\GameServer\\1.5区"},
+      {" 1区", "D:\\魔域\\GameServer\\ 1区"},
+      // Windows drops a trailing "." or blank: these name the folder of "1区".
+      {"1区 ", std::nullopt},
+      {"1区.", std::nullopt},
+      {"1区. .", std::nullopt},
+      {"...", std::nullopt},
       {"", std::nullopt},
       {".", std::nullopt},
       {"..", std::nullopt},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "util/profile_file.h"
 #include "zone_list_fixture.h"
 
 namespace velkarn {
@@ -27,7 +28,8 @@ class ZoneEditorTest : public ::testing::Test {
   // Opens the editor from the zone list's menu and lets `drive` act in it.
   void Open(const char* item, std::function<void(HeadlessWindow&)> drive) {
     f.zoneList.openZoneEditor = [this](ZoneEditorMode mode) {
-      ZoneEditor editor(f.console, f.mainWindow, f.zoneList, mode, [this] { ++configWrites; });
+      ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, options},
+                        f.zoneList, mode);
       editor.Run();
     };
     f.windows.DriveNextModal(std::move(drive));
@@ -55,7 +57,7 @@ class ZoneEditorTest : public ::testing::Test {
   }
 
   ZoneListFixture f;
-  int configWrites = 0;
+  FixedZoneConfigOptions options{"1.1.1.1", "2.2.2.2", true, true};
 };
 
 TEST_F(ZoneEditorTest, AddWritesTheSectionCreatesTheFolderAndRefreshes) {
@@ -83,8 +85,8 @@ TEST_F(ZoneEditorTest, AddWritesTheSectionCreatesTheFolderAndRefreshes) {
   EXPECT_TRUE(PathExists(f.Root("GameServer\\新区")));
   EXPECT_EQ(f.zoneList.list.RowCount(), 1);
   EXPECT_EQ(f.zoneList.Current().sectionName, "7");
-  EXPECT_EQ(f.windows.Messages().back(), (ShownMessage{"操作成功", "信息：", MessageForm::Information}));
-  EXPECT_EQ(configWrites, 0) << "adding writes no configuration files";
+  EXPECT_EQ(f.windows.Messages(), (std::vector<ShownMessage>{{"操作成功", "信息：", MessageForm::Information}}));
+  EXPECT_FALSE(PathExists(f.Root("GameServer\\2区\\ACCServer"))) << "adding writes no configuration files";
 }
 
 TEST_F(ZoneEditorTest, RequiredFieldsAreCheckedInOrderAndNothingIsWritten) {
@@ -153,6 +155,8 @@ TEST_F(ZoneEditorTest, AutoFillAfterADeletionMeetsTheExistingZoneNumber) {
 }
 
 TEST_F(ZoneEditorTest, ModifyKeepsThePlaceResetsTheSwitchesAndWritesTheConfiguration) {
+  MakeFixtureDirectory(f.Root("GameServer\\1区\\ACCServer"));
+  MakeFixtureDirectory(f.Root("GameServer\\1区\\Gameserver"));
   f.WriteRegistry("[1]\r\nServerName=一区\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9529\r\nPointPort=6001\r\n"
                   "AppMonitor=0\r\nEnabledDouble=1\r\nExtra=kept\r\n[2]\r\nDir=2区\r\nAccPort=7009\r\n");
   f.zoneList.RefreshZoneList();
@@ -168,7 +172,10 @@ TEST_F(ZoneEditorTest, ModifyKeepsThePlaceResetsTheSwitchesAndWritesTheConfigura
     w.Find<platform::Button>("按钮_保存")->Click();
   });
   EXPECT_EQ(Errors(), std::vector<std::string>{});
-  EXPECT_EQ(configWrites, 1);
+  EXPECT_EQ(f.windows.Pauses(), std::vector<int>{2000}) << "the writer's pause";
+  EXPECT_EQ(ProfileFile(f.Root("GameServer\\1区\\ACCServer\\config.ini")).Read("System", "LOGINLISTENPORT"),
+            "7009");
+  EXPECT_EQ(f.windows.Messages().back(), (ShownMessage{"操作成功", "信息：", MessageForm::Information}));
   EXPECT_EQ(ReadFixtureFile(f.Root("config\\DirSet.ini")),
             "[1]\r\nServerName=一区\r\nDir=1区\r\nAccPort=7009\r\nMsgPort=9529\r\nPointPort=6001\r\n"
             "AppMonitor=1\r\nEnabledDouble=0\r\nExtra=kept\r\nSqlDBIp=\r\nSqlDBPort=\r\nSqlDBUser=\r\n"
@@ -178,14 +185,66 @@ TEST_F(ZoneEditorTest, ModifyKeepsThePlaceResetsTheSwitchesAndWritesTheConfigura
 
 TEST_F(ZoneEditorTest, RefusesDirectoryNamesThatLeaveGameServer) {
   Open("增加一个区", [&](HeadlessWindow& w) {
-    for (const char* dir : {"..", ".", "a\\b", "x/y", "D:z"}) {
+    for (const char* dir : {"..", ".", "a\\b", "x/y", "D:z", "1区.", "1区 "}) {
       FillRequired(w, "5", "7005", "9533", dir);
       w.Find<platform::Button>("按钮_保存")->Click();
     }
   });
-  EXPECT_EQ(Errors().size(), 5u);
+  EXPECT_EQ(Errors().size(), 7u);
   EXPECT_EQ(f.windows.Messages().front().form, MessageForm::Error);
   EXPECT_FALSE(PathExists(f.Root("config\\DirSet.ini")));
+}
+
+TEST_F(ZoneEditorTest, AFailedWriteIsShownInsteadOfSuccessAndTheEditorStaysOpen) {
+  f.WriteRegistry("[1]\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9001\r\n");
+  testing::MakeReadOnly(f.Root("config\\DirSet.ini"));
+  f.zoneList.RefreshZoneList();
+  bool stillOpen = false;
+  Open("增加一个区", [&](HeadlessWindow& w) {
+    FillRequired(w, "2", "7002", "9002", "2区");
+    w.Find<platform::Button>("按钮_保存")->Click();
+    stillOpen = w.IsOpen();
+  });
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(f.windows.Messages().size(), 1u);
+  const ShownMessage& shown = f.windows.Messages()[0];
+  EXPECT_EQ(shown.title, "错误");
+  EXPECT_TRUE(shown.text.starts_with("无法写入区服注册文件\r\n" + f.Root("config\\DirSet.ini") + "\r\n"))
+      << shown.text;
+}
+
+TEST_F(ZoneEditorTest, ASaveRunningCantBeStartedAgainNorItsWindowClosed) {
+  MakeFixtureDirectory(f.Root("GameServer\\1区\\ACCServer"));
+  MakeFixtureDirectory(f.Root("GameServer\\1区\\Gameserver"));
+  f.WriteRegistry("[1]\r\nServerName=一区\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9529\r\nPointPort=6001\r\n");
+  f.zoneList.RefreshZoneList();
+  HeadlessWindow* editor = nullptr;
+  bool openDuringPause = false;
+  // The writer's pause keeps the windows live: the operator clicks save and close again.
+  f.mainWindow.Window().StartTimer(500, [&] {
+    if (!editor || !editor->IsOpen()) return;
+    editor->Find<platform::Button>("按钮_保存")->Click();
+    editor->Find<platform::Button>("关   闭")->Click();
+    editor->RequestClose();
+    openDuringPause = editor->IsOpen();
+  });
+  Open("修改", [&](HeadlessWindow& w) {
+    editor = &w;
+    w.Find<platform::Button>("按钮_保存")->Click();
+    editor = nullptr;
+  });
+  EXPECT_TRUE(openDuringPause);
+  EXPECT_EQ(f.windows.Pauses(), std::vector<int>{2000}) << "one save, one write";
+  EXPECT_EQ(f.windows.Messages(), (std::vector<ShownMessage>{{"操作成功", "信息：", MessageForm::Information}}));
+}
+
+TEST_F(ZoneEditorTest, AZoneBusyWithAnotherOperationIsNotSaved) {
+  f.WriteRegistry("[1]\r\nServerName=一区\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9529\r\nPointPort=6001\r\n");
+  f.zoneList.RefreshZoneList();
+  auto hold = f.console.busyZones.TryHold("1");
+  Open("修改", [&](HeadlessWindow& w) { w.Find<platform::Button>("按钮_保存")->Click(); });
+  EXPECT_EQ(Errors(), std::vector<std::string>{kZoneBusyText});
+  EXPECT_TRUE(f.windows.Pauses().empty());
 }
 
 TEST_F(ZoneEditorTest, BrowseFillsItsBoxAndCancelEmptiesIt) {

@@ -12,7 +12,11 @@ namespace velkarn::testing {
 class ZoneListFixture : public ConsoleFixture {
  public:
   explicit ZoneListFixture(std::string_view name)
-      : ConsoleFixture(name), zoneList(console, mainWindow, [this] { settingsPage.LoadSettingsPage(); }) {
+      : ConsoleFixture(name),
+        zoneList({windows, mainWindow.Window(), mainWindow.ConsolePage(), console.settings, console.busyZones,
+                  [this] { settingsPage.LoadSettingsPage(); },
+                  [this](bool visible) { mainWindow.ShowToolButtons(visible); },
+                  [this](const std::string& folder) { CallHook(console.hooks.openWithShell, folder); }}) {
     console.hooks.refreshZoneList = [this] { zoneList.RefreshZoneList(); };
     for (const char* folder : {"VARazore", "VARazore\\config", "VARazore\\GameServer", "MySQL",
                                "MySQL\\data"}) {

@@ -98,7 +98,6 @@ TEST(ZoneList, RightClickChoosesTheCurrentZone) {
   EXPECT_EQ(zone.databaseName, "top01");
   EXPECT_EQ(zone.packageLabel, "345服务端");
   EXPECT_EQ(zone.programState, "未部署");
-  EXPECT_EQ(f.zoneList.ReadZoneValue("MsgPort"), "9530");
   EXPECT_EQ(f.windows.Log().back(), "menu 右键编辑框: (dismissed)");
 
   f.zoneList.menu.SetItemEnabled("启动该区Acc服务端", false);

@@ -193,16 +193,17 @@ MessageAnswer HeadlessWindowSystem::ShowMessage(const MessageBoxArgs& args, Wind
   return answer;
 }
 
-int HeadlessWindowSystem::ShowTimedMessage(std::string_view text, std::string_view title, int,
-                                           Window*, int timeoutMs) {
-  log_.push_back("timed " + std::string(title) + "|" + std::string(text));
+std::optional<MessageAnswer> HeadlessWindowSystem::ShowTimedMessage(const MessageBoxArgs& args, Window*,
+                                                                    int timeoutMs) {
+  const std::string title = args.title.empty() ? std::string(kDefaultMessageTitle) : args.title;
+  log_.push_back("timed " + title + "|" + args.text);
   if (!timedAnswers_.empty()) {
-    const int answer = timedAnswers_.front();
+    const MessageAnswer answer = timedAnswers_.front();
     timedAnswers_.pop_front();
     return answer;
   }
   AdvanceTime(timeoutMs);
-  return kMessageBoxTimedOut;
+  return std::nullopt;
 }
 
 std::optional<std::string> HeadlessWindowSystem::NextDialogAnswer(std::string_view title) {

@@ -107,8 +107,8 @@ class HeadlessWindowSystem final : public WindowSystem {
   // Runs work posted from other threads and returns: tests drive the events themselves.
   void RunEventLoop(Window& main) override;
   MessageAnswer ShowMessage(const MessageBoxArgs& args, Window* owner) override;
-  int ShowTimedMessage(std::string_view text, std::string_view title, int typeCode,
-                       Window* owner, int timeoutMs) override;
+  std::optional<MessageAnswer> ShowTimedMessage(const MessageBoxArgs& args, Window* owner,
+                                                int timeoutMs) override;
   std::optional<std::string> ChooseFileToOpen(const OpenFileArgs& args, Window* owner) override;
   std::optional<std::string> ChooseFolder(std::string_view title, bool includeFiles,
                                           Window* owner) override;
@@ -120,7 +120,7 @@ class HeadlessWindowSystem final : public WindowSystem {
 
   // What the test answers before it happens.
   void AnswerNextMessage(MessageAnswer answer) { messageAnswers_.push_back(answer); }
-  void AnswerNextTimedMessage(int code) { timedAnswers_.push_back(code); }
+  void AnswerNextTimedMessage(MessageAnswer answer) { timedAnswers_.push_back(answer); }
   void DriveNextModal(std::function<void(HeadlessWindow&)> driver) {
     modalDrivers_.push_back(std::move(driver));
   }
@@ -161,7 +161,7 @@ class HeadlessWindowSystem final : public WindowSystem {
   std::map<int, Timer> timers_;
   int nextTimerId_ = 1;
   std::deque<MessageAnswer> messageAnswers_;
-  std::deque<int> timedAnswers_;
+  std::deque<MessageAnswer> timedAnswers_;
   std::deque<std::function<void(HeadlessWindow&)>> modalDrivers_;
   std::deque<std::string> menuChoices_;
   std::deque<std::optional<std::string>> dialogAnswers_;

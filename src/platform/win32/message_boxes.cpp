@@ -9,6 +9,8 @@
 namespace velkarn::platform::win32 {
 namespace {
 
+// What EndDialog gives a box the timer ended; no button has this code.
+constexpr int kTimedOutCode = 32000;
 
 UINT FormFlags(MessageForm form) {
   switch (form) {
@@ -68,7 +70,7 @@ void CALLBACK EndTimedBox(HWND, UINT, UINT_PTR timer, DWORD) {
   if (box == timedBoxes.end()) return;
   BoxSearch search{&box->title, nullptr};
   EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, reinterpret_cast<LPARAM>(&search));
-  if (search.found) EndDialog(search.found, kMessageBoxTimedOut);
+  if (search.found) EndDialog(search.found, kTimedOutCode);
 }
 
 }  // namespace
@@ -81,20 +83,20 @@ MessageAnswer ShowMessageBox(const MessageBoxArgs& args, HWND owner) {
   return ToAnswer(args.form, code);
 }
 
-int ShowTimedMessageBox(std::string_view text, std::string_view title, int typeCode, HWND owner,
-                        int timeoutMs) {
-  const std::wstring wideText = ToWideText(text);
-  std::wstring wideTitle = ToWideText(title);
+std::optional<MessageAnswer> ShowTimedMessageBox(const MessageBoxArgs& args, HWND owner, int timeoutMs) {
+  const std::wstring wideText = ToWideText(args.text);
+  std::wstring wideTitle = ToWideText(args.title.empty() ? kDefaultMessageTitle : std::string_view(args.title));
   const UINT_PTR timer =
       SetTimer(nullptr, 0, static_cast<UINT>(std::max(timeoutMs, USER_TIMER_MINIMUM)), EndTimedBox);
   if (timer) timedBoxes.push_back({timer, wideTitle});
   const int code = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(),
-                               static_cast<UINT>(typeCode) | OwnerFlags(owner));
+                               FormFlags(args.form) | OwnerFlags(owner));
   if (timer) {
     KillTimer(nullptr, timer);
     std::erase_if(timedBoxes, [timer](const TimedBox& open) { return open.timer == timer; });
   }
-  return code;
+  if (code == kTimedOutCode) return std::nullopt;
+  return ToAnswer(args.form, code);
 }
 
 }  // namespace velkarn::platform::win32

@@ -2,6 +2,7 @@
 // The console's message boxes: the five forms over MessageBoxW, and a box that closes
 // itself after a time-out.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/window_system.h"
@@ -12,8 +13,7 @@ namespace velkarn::platform::win32 {
 MessageAnswer ShowMessageBox(const MessageBoxArgs& args, HWND owner);
 
 // MessageBoxTimeout ignores its time-out under Wine; this box is a MessageBoxW that a
-// thread timer ends with kMessageBoxTimedOut.
-int ShowTimedMessageBox(std::string_view text, std::string_view title, int typeCode, HWND owner,
-                        int timeoutMs);
+// thread timer ends. nullopt when it timed out.
+std::optional<MessageAnswer> ShowTimedMessageBox(const MessageBoxArgs& args, HWND owner, int timeoutMs);
 
 }  // namespace velkarn::platform::win32

@@ -59,9 +59,9 @@ class Win32WindowSystem final : public WindowSystem {
     return win32::ShowMessageBox(args, HandleOf(owner));
   }
 
-  int ShowTimedMessage(std::string_view text, std::string_view title, int typeCode,
-                       Window* owner, int timeoutMs) override {
-    return win32::ShowTimedMessageBox(text, title, typeCode, HandleOf(owner), timeoutMs);
+  std::optional<MessageAnswer> ShowTimedMessage(const MessageBoxArgs& args, Window* owner,
+                                                int timeoutMs) override {
+    return win32::ShowTimedMessageBox(args, HandleOf(owner), timeoutMs);
   }
 
   std::optional<std::string> ChooseFileToOpen(const OpenFileArgs& args, Window* owner) override {

@@ -109,7 +109,7 @@ TEST_F(HeadlessWindowSystemTest, MessageBoxesAreRecordedAndAnswered) {
             MessageAnswer::Yes);
   EXPECT_EQ(system.Messages().front(), (ShownMessage{"保存成功", "信息：", MessageForm::Plain}));
   EXPECT_EQ(system.Messages().size(), 3u);
-  EXPECT_EQ(system.ShowTimedMessage("有新版本", "友情提醒", 0, nullptr, 5000), kMessageBoxTimedOut);
+  EXPECT_EQ(system.ShowTimedMessage({"有新版本", "友情提醒"}, nullptr, 5000), std::nullopt);
   EXPECT_EQ(system.NowMs(), 5000u) << "an unanswered timed box waits for its time-out";
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "settings/server_layout.h"
+
 namespace velkarn {
 
 inline constexpr const char* kNamedSettingsFileName = "VelkarnSettings.ini";
@@ -20,6 +22,8 @@ struct NamedSettings {
   std::string addressEchoUrl;          // AddressEchoUrl
   std::string defaultDatabasePassword;  // DefaultDatabasePassword
   std::string updateServiceAddress;    // UpdateServiceAddress
+
+  ServerLayout Layout() const { return {serverRoot, mySqlDir}; }
 };
 
 // The values a new settings file starts with.
@@ -28,5 +32,9 @@ NamedSettings DefaultNamedSettings();
 // Reads the settings file in `programDirectory`; a missing file is first created with the
 // defaults, and a key that is missing or empty is written with its default.
 NamedSettings LoadNamedSettings(const std::string& programDirectory);
+
+// Reads a settings file without writing anything: a missing file, key or value gives the
+// default. For tools that must not change the console's files by looking at them.
+NamedSettings ReadNamedSettingsFile(const std::string& path);
 
 }  // namespace velkarn

@@ -1,4 +1,4 @@
-#include "app/named_settings.h"
+#include "settings/named_settings.h"
 
 #include <utility>
 
@@ -49,6 +49,16 @@ NamedSettings LoadNamedSettings(const std::string& programDirectory) {
       file.Write(kNamedSettingsSection, key, value);
     }
     settings.*member = std::move(value);
+  }
+  return settings;
+}
+
+NamedSettings ReadNamedSettingsFile(const std::string& path) {
+  const ProfileSnapshot stored(ProfileFile(path).ReadBytes());
+  NamedSettings settings = DefaultNamedSettings();
+  for (const auto& [key, member] : kKeys) {
+    std::string value = stored.Value(kNamedSettingsSection, key);
+    if (!value.empty()) settings.*member = std::move(value);
   }
   return settings;
 }

@@ -1,0 +1,44 @@
+#include "operations/window_operation_host.h"
+
+#include <string>
+
+namespace velkarn {
+namespace {
+
+platform::MessageForm FormOf(NoticeKind kind) {
+  switch (kind) {
+    case NoticeKind::Error: return platform::MessageForm::Error;
+    case NoticeKind::Information: return platform::MessageForm::Information;
+    case NoticeKind::Plain: break;
+  }
+  return platform::MessageForm::Plain;
+}
+
+}  // namespace
+
+bool WindowOperationHost::Ask(const Question& question) {
+  const bool yesNo = question.kind == QuestionKind::YesNo;
+  const auto answer = windows_.ShowMessage(
+      {question.text, question.title, yesNo ? platform::MessageForm::YesNo : platform::MessageForm::OkCancel},
+      owner_);
+  return answer == (yesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok);
+}
+
+void WindowOperationHost::Tell(const Notice& notice) {
+  windows_.ShowMessage({notice.text, notice.title, FormOf(notice.kind)}, owner_);
+}
+
+void WindowOperationHost::AppendProgressLine(std::string_view line) {
+  if (!notes_) return;
+  std::string text(line);
+  text += "\r\n";
+  notes_->Append(text);
+}
+
+void WindowOperationHost::SetProgress(int value, int maximum) {
+  if (!bar_) return;
+  bar_->SetRange(0, maximum);
+  bar_->SetPosition(value);
+}
+
+}  // namespace velkarn

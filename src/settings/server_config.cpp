@@ -1,0 +1,20 @@
+#include "settings/server_config.h"
+
+#include "operations/file_failure.h"
+#include "util/profile_file.h"
+
+namespace velkarn {
+
+std::string ReadPackageLabel(const ServerLayout& layout) {
+  return ProfileFile(layout.ServerConfigPath()).Read("Eail_bak", "biaoshi");
+}
+
+OperationResult SaveStartIntervals(const ServerLayout& layout, const StartIntervals& intervals) {
+  const ProfileFile file(layout.ServerConfigPath());
+  const std::pair<std::string_view, std::string_view> keys[] = {
+      {"Run_time", intervals.programSeconds}, {"Run_time1", intervals.zoneSeconds}};
+  if (!file.WriteKeys("Time", keys)) return FileFailure("无法写入文件", file.Path());
+  return OperationResult::Done();
+}
+
+}  // namespace velkarn

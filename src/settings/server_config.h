@@ -1,0 +1,26 @@
+#pragma once
+// The server root's settings file Config.ini: the package label that the installation
+// writes (section Eail_bak, key biaoshi) and the start intervals the settings page saves
+// (section Time).
+
+#include <string>
+
+#include "operations/operation_result.h"
+#include "settings/server_layout.h"
+
+namespace velkarn {
+
+// The package label, such as "1640服务端"; empty when the file or key is missing. Read
+// afresh on every call.
+std::string ReadPackageLabel(const ServerLayout& layout);
+
+// Seconds between the programs of one zone and between zones, as the operator typed them.
+struct StartIntervals {
+  std::string programSeconds = "10";
+  std::string zoneSeconds = "20";
+};
+
+// Writes Run_time and Run_time1 of section Time.
+OperationResult SaveStartIntervals(const ServerLayout& layout, const StartIntervals& intervals);
+
+}  // namespace velkarn

@@ -1,0 +1,26 @@
+#pragma once
+// Where a server installation lives: the server root with its config, GameServer, Tool
+// and WEB folders, and the MySQL folder whose data folder holds the zone databases. Every
+// path is the setting followed by literal parts that begin with "\"; neither setting
+// carries a trailing "\".
+
+#include <string>
+#include <string_view>
+
+namespace velkarn {
+
+struct ServerLayout {
+  std::string serverRoot;
+  std::string mySqlDir;
+
+  std::string RegistryPath() const { return serverRoot + "\\config\\DirSet.ini"; }
+  // The server root's own settings file, Config.ini: package label and start intervals.
+  std::string ServerConfigPath() const { return serverRoot + "\\config\\config.ini"; }
+  std::string GameServerFolder() const { return serverRoot + "\\GameServer"; }
+  std::string ToolFolder() const { return serverRoot + "\\Tool"; }
+  std::string DatabaseFolder(std::string_view sqlDbName) const {
+    return mySqlDir + "\\data\\" + std::string(sqlDbName);
+  }
+};
+
+}  // namespace velkarn
