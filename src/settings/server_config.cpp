@@ -9,6 +9,11 @@ std::string ReadPackageLabel(const ServerLayout& layout) {
   return ProfileFile(layout.ServerConfigPath()).Read("Eail_bak", "biaoshi");
 }
 
+StartIntervals ReadStartIntervals(const ServerLayout& layout) {
+  const ProfileFile file(layout.ServerConfigPath());
+  return {file.Read("Time", "Run_time"), file.Read("Time", "Run_time1")};
+}
+
 OperationResult SaveStartIntervals(const ServerLayout& layout, const StartIntervals& intervals) {
   const ProfileFile file(layout.ServerConfigPath());
   const std::pair<std::string_view, std::string_view> keys[] = {

@@ -20,6 +20,9 @@ struct StartIntervals {
   std::string zoneSeconds = "20";
 };
 
+// Run_time and Run_time1 of section Time, as stored (empty when missing).
+StartIntervals ReadStartIntervals(const ServerLayout& layout);
+
 // Writes Run_time and Run_time1 of section Time.
 OperationResult SaveStartIntervals(const ServerLayout& layout, const StartIntervals& intervals);
 

@@ -1,0 +1,56 @@
+#include <array>
+
+#include "ctl/commands.h"
+#include "ctl/json_output.h"
+#include "settings/network_settings.h"
+#include "settings/server_config.h"
+
+namespace velkarn::ctl {
+namespace {
+
+// A password is never printed; the output says only whether one is set.
+constexpr const char* kHiddenSecret = "********";
+
+int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
+  const NamedSettings& s = context.settings;
+  const ServerLayout layout = context.Layout();
+  const NetworkSettings network = ReadNetworkSettings(context.networkSettingsPath);
+  const StartIntervals intervals = ReadStartIntervals(layout);
+  ConsoleHost host(context.err);
+  Json payload = {
+      {"settingsFile", JsonText(context.namedSettingsPath)},
+      {"settings",
+       {{"ServerRoot", JsonText(s.serverRoot)},
+        {"MySqlDir", JsonText(s.mySqlDir)},
+        {"ManifestAddress", JsonText(s.manifestAddress)},
+        {"OfficialSiteAddress", JsonText(s.officialSiteAddress)},
+        {"AdvertisementAddress", JsonText(s.advertisementAddress)},
+        {"SystemName", JsonText(s.systemName)},
+        {"AddressEchoUrl", JsonText(s.addressEchoUrl)},
+        {"DefaultDatabasePassword", s.defaultDatabasePassword.empty() ? "" : kHiddenSecret},
+        {"UpdateServiceAddress", JsonText(s.updateServiceAddress)}}},
+      {"networkSettingsFile", JsonText(context.networkSettingsPath)},
+      {"network",
+       {{"address1", JsonText(network.address1)},
+        {"address2", JsonText(network.address2)},
+        {"wideNetwork", network.wideNetwork},
+        {"singleMachine", network.singleMachine}}},
+      {"registry", JsonText(layout.RegistryPath())},
+      {"packageLabel", JsonText(ReadPackageLabel(layout))},
+      {"startIntervals",
+       {{"programSeconds", JsonText(intervals.programSeconds)}, {"zoneSeconds", JsonText(intervals.zoneSeconds)}}},
+  };
+  WriteJson(context.out, ResultJson(OperationResult::Done(), host, std::move(payload)));
+  return 0;
+}
+
+const std::array<Command, 1> kCommands = {{
+    {{"settings", "show"}, "", "显示设置：命名设置、Velkarn.ini 的外网地址和网络方式、引擎版本和启动间隔", 0, {}, {},
+     ShowSettings},
+}};
+
+}  // namespace
+
+std::span<const Command> SettingsCommands() { return kCommands; }
+
+}  // namespace velkarn::ctl

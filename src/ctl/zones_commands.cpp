@@ -1,0 +1,199 @@
+#include <array>
+
+#include "ctl/commands.h"
+#include "ctl/json_output.h"
+#include "settings/network_settings.h"
+#include "zoneconfig/zone_config_writer.h"
+#include "zones/zone_listing.h"
+#include "zones/zone_operations.h"
+#include "zones/zone_registry.h"
+#include "zones/zone_rules.h"
+
+namespace velkarn::ctl {
+namespace {
+
+constexpr const char* kHiddenSecret = "********";
+
+// The record keys a command line may set, lower case; RunGateIcoIndex is always the zone
+// number and can't be set.
+std::set<std::string, std::less<>> RecordOptionNames() {
+  std::set<std::string, std::less<>> names;
+  for (const ZoneRecordKey& key : kZoneRecordKeys) {
+    if (key.name != "RunGateIcoIndex") names.insert(LowerAscii(key.name));
+  }
+  return names;
+}
+
+std::set<std::string, std::less<>> RecordOptionNamesAndSection() {
+  auto names = RecordOptionNames();
+  names.insert("section");
+  return names;
+}
+
+Json RecordJson(const ZoneRecord& record) {
+  Json json = Json::object();
+  for (const ZoneRecordKey& key : kZoneRecordKeys) {
+    const std::string& value = record.*key.field;
+    json[std::string(key.name)] = key.name == "SqlDBPass" && !value.empty() ? Json(kHiddenSecret) : JsonText(value);
+  }
+  return json;
+}
+
+Json RowJson(const ZoneRow& row, bool wholeRecord) {
+  Json json = {{"section", JsonText(row.section)}};
+  if (wholeRecord) {
+    for (auto& [key, value] : RecordJson(row.record).items()) json[key] = value;
+  } else {
+    const ZoneRecord& r = row.record;
+    json.update({{"ServerName", JsonText(r.serverName)}, {"AccPort", JsonText(r.accPort)},
+                 {"MsgPort", JsonText(r.msgPort)},       {"PointPort", JsonText(r.pointPort)},
+                 {"SqlDBName", JsonText(r.sqlDbName)},   {"Dir", JsonText(r.dir)}});
+  }
+  json["packageLabel"] = JsonText(row.packageLabel);
+  json["programState"] = JsonText(row.programState);
+  json["programDeployed"] = row.programState == kDeployed;
+  json["databaseState"] = JsonText(row.databaseState);
+  json["databaseDeployed"] = row.databaseState == kDeployed;
+  return json;
+}
+
+// The zone of that section as the list shows it; refused when there is none.
+std::optional<ZoneRow> FindZone(CtlContext& context, const std::string& section, OperationResult& refusal) {
+  for (ZoneRow& row : ListZones(context.Layout())) {
+    if (row.section == section) return std::move(row);
+  }
+  refusal = OperationResult::Refused("没有这个区：" + section);
+  return std::nullopt;
+}
+
+int Finish(CtlContext& context, const OperationResult& result, const ConsoleHost& host, Json payload = Json::object()) {
+  WriteJson(context.out, ResultJson(result, host, std::move(payload)));
+  return ExitCodeOf(result);
+}
+
+// The configuration options from the saved settings: the command line has no boxes.
+FixedZoneConfigOptions SavedConfigOptions(const CtlContext& context) {
+  const NetworkSettings network = WithAddressDefaults(ReadNetworkSettings(context.networkSettingsPath), "");
+  return FixedZoneConfigOptions(network.address1, network.address2, !context.commandLine.Flag("no-msg-patch"),
+                                !context.commandLine.Flag("no-shell"));
+}
+
+// Overrides the record's fields with the options given for them.
+void ApplyRecordOptions(const CommandLine& line, ZoneRecord& record) {
+  for (const ZoneRecordKey& key : kZoneRecordKeys) {
+    if (auto value = line.Option(LowerAscii(key.name))) record.*key.field = *value;
+  }
+}
+
+int ListZonesCommand(CtlContext& context, const std::vector<std::string>&) {
+  ConsoleHost host(context.err);
+  Json zones = Json::array();
+  for (const ZoneRow& row : ListZones(context.Layout())) zones.push_back(RowJson(row, false));
+  return Finish(context, OperationResult::Done(), host, {{"zones", std::move(zones)}});
+}
+
+int ShowZone(CtlContext& context, const std::vector<std::string>& positionals) {
+  ConsoleHost host(context.err);
+  OperationResult result;
+  const auto row = FindZone(context, positionals[0], result);
+  if (!row) return Finish(context, result, host);
+  return Finish(context, result, host, {{"zone", RowJson(*row, true)}});
+}
+
+int AddZone(CtlContext& context, const std::vector<std::string>&) {
+  const CommandLine& line = context.commandLine;
+  const ServerLayout layout = context.Layout();
+  // What the editor starts with in add mode.
+  ZoneRecord record;
+  record.serverName = "魔域";
+  record.sqlDbIp = "127.0.0.1";
+  record.sqlDbPort = "3306";
+  record.sqlDbUser = "test";
+  record.sqlDbPass = context.settings.defaultDatabasePassword;
+  record.sqlDbName = "top1";
+  record.appMonitor = "1";
+  record.enabledDouble = "0";
+  std::string zoneNumber;
+  if (line.Flag("auto-fill")) {
+    const ZoneProposal next = ProposeNextZone(ListZones(layout));
+    zoneNumber = next.zoneNumber;
+    record.dir = next.dir;
+    record.accPort = next.accPort;
+    record.msgPort = next.msgPort;
+    record.pointPort = next.pointPort;
+    record.sqlDbName = next.sqlDbName;
+  }
+  zoneNumber = line.Option("section").value_or(zoneNumber);
+  ApplyRecordOptions(line, record);
+  // Choosing a directory in the editor fills the three program paths; so does naming one.
+  if (!record.dir.empty()) {
+    const ZoneProgramPaths paths = ZoneProgramPathsFor(layout.serverRoot, record.dir);
+    if (!line.Option("accserver")) record.accServer = paths.accServer;
+    if (!line.Option("msgserver")) record.msgServer = paths.msgServer;
+    if (!line.Option("npcserver")) record.npcServer = paths.npcServer;
+  }
+
+  ConsoleHost host(context.err);
+  FixedZoneConfigOptions options = SavedConfigOptions(context);
+  const OperationResult result = SaveZone(layout, {ZoneEditorMode::Add, zoneNumber, record, ""}, options, host);
+  return Finish(context, result, host, {{"section", JsonText(zoneNumber)}});
+}
+
+int ModifyZone(CtlContext& context, const std::vector<std::string>& positionals) {
+  ConsoleHost host(context.err);
+  OperationResult result;
+  const auto row = FindZone(context, positionals[0], result);
+  if (!row) return Finish(context, result, host);
+  // As the editor in modify mode: the texts as stored, the two switches as the editor
+  // starts them ("开启监控" on, "启用双线" off), unless given.
+  ZoneRecord record = row->record;
+  record.appMonitor = "1";
+  record.enabledDouble = "0";
+  ApplyRecordOptions(context.commandLine, record);
+  FixedZoneConfigOptions options = SavedConfigOptions(context);
+  result = SaveZone(context.Layout(), {ZoneEditorMode::Modify, row->section, record, row->record.dir}, options, host);
+  return Finish(context, result, host, {{"section", JsonText(row->section)}});
+}
+
+int RemoveZoneCommand(CtlContext& context, const std::vector<std::string>& positionals) {
+  ConsoleHost host(context.err);
+  OperationResult result;
+  const auto row = FindZone(context, positionals[0], result);
+  if (!row) return Finish(context, result, host);
+  result = RemoveZone(context.Layout(), {row->section, row->record.dir}, host);
+  return Finish(context, result, host, {{"section", JsonText(row->section)}});
+}
+
+int WriteConfigCommand(CtlContext& context, const std::vector<std::string>& positionals) {
+  ConsoleHost host(context.err);
+  OperationResult result;
+  const auto row = FindZone(context, positionals[0], result);
+  if (!row) return Finish(context, result, host);
+  FixedZoneConfigOptions options = SavedConfigOptions(context);
+  result = WriteZoneConfigForPackage(context.Layout(), {row->section, row->record.dir}, options, host);
+  return Finish(context, result, host, {{"section", JsonText(row->section)}, {"packageLabel", JsonText(row->packageLabel)}});
+}
+
+const std::array<Command, 6> kCommands = {{
+    {{"zones", "list"}, "", "列出所有区（DirSet.ini），带部署状态", 0, {}, {}, ListZonesCommand},
+    {{"zones", "show"}, "<区号>", "显示一个区的全部设置（密码不显示）", 1, {}, {}, ShowZone},
+    {{"zones", "add"},
+     "[--auto-fill] --section <区号> --ServerName <名> --Dir <目录> --AccPort <端口> --MsgPort <端口> "
+     "--PointPort <端口> [--SqlDBName …] [--其它键 <值>]",
+     "增加一个区，同区服编辑器：检查必填项和重复，写 DirSet.ini，建区服目录；--auto-fill 同“一键”",
+     0, RecordOptionNamesAndSection(), {"auto-fill"}, AddZone},
+    {{"zones", "modify"}, "<区号> [--键 <值>]… [--no-msg-patch] [--no-shell]",
+     "修改一个区，同区服编辑器的“修改”：写 DirSet.ini 并重写该区的配置文件", 1, RecordOptionNames(),
+     {"no-msg-patch", "no-shell"}, ModifyZone},
+    {{"zones", "remove"}, "<区号>", "删除一个区：它的目录和 DirSet.ini 中的小节（数据库保留）", 1, {}, {},
+     RemoveZoneCommand},
+    {{"zones", "write-config"}, "<区号> [--no-msg-patch] [--no-shell]",
+     "按引擎版本写该区的配置文件；外网地址取 Velkarn.ini 中保存的", 1, {}, {"no-msg-patch", "no-shell"},
+     WriteConfigCommand},
+}};
+
+}  // namespace
+
+std::span<const Command> ZoneCommands() { return kCommands; }
+
+}  // namespace velkarn::ctl
