@@ -1,6 +1,6 @@
 #include "platform/program_version.h"
 
-#include <cstdio>
+#include <cwchar>
 #include <vector>
 
 #include "platform/wide_text.h"
