@@ -28,6 +28,8 @@ quietly cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_6
 quietly cmake --build build/windows -j "$jobs"
 # The product must import nothing but Windows' own DLLs.
 x86_64-w64-mingw32-objdump -p build/windows/bin/Velkarn.exe | sed -n 's/^\tDLL Name: /Velkarn.exe imports /p'
+step "release ZIPs"
+bash scripts/release.sh
 
 source tools/wine/session.sh
 wine_session_begin build/windows/wine
