@@ -42,7 +42,8 @@ Json RecordJson(const ZoneRecord& record) {
 Json RowJson(const ZoneRow& row, bool wholeRecord) {
   Json json = {{"section", JsonText(row.section)}};
   if (wholeRecord) {
-    for (auto& [key, value] : RecordJson(row.record).items()) json[key] = value;
+    Json record = RecordJson(row.record);
+    for (auto& [key, value] : record.items()) json[key] = std::move(value);
   } else {
     const ZoneRecord& r = row.record;
     json.update({{"ServerName", JsonText(r.serverName)}, {"AccPort", JsonText(r.accPort)},

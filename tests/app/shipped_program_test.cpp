@@ -22,7 +22,7 @@ TEST(ShippedProgram, CarriesTheVersionOfVersionHeader) {
     std::string description;
   };
   const std::string version(kVersionText);
-  for (const Case& program : {Case{"Velkarn.exe", "Velkarn 魔域架设控制台"}}) {
+  for (const Case& program : {Case{"Velkarn.exe", "Velkarn 魔域架设控制台"}, Case{"velkarnctl.exe", "Velkarn 命令行"}}) {
     SCOPED_TRACE(program.file);
     const auto read = platform::ReadProgramVersion(BuiltProgram(program.file));
     ASSERT_TRUE(read.has_value());

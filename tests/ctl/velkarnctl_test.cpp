@@ -1,0 +1,237 @@
+#include "ctl/velkarnctl.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "app/page_zone_config_options.h"
+#include "platform/file_system.h"
+#include "platform/wide_text.h"
+#include "util/file_utils.h"
+#include "zones/zone_editor.h"
+#include "zones/zone_list_fixture.h"
+
+namespace velkarn {
+namespace {
+
+using platform::MessageAnswer;
+using platform::headless::HeadlessWindow;
+using testing::MakeFixtureDirectory;
+using testing::ReadFixtureFile;
+using testing::WriteFixtureFile;
+
+// Every file below a folder, by its path relative to it, with its bytes.
+void Collect(const std::string& folder, const std::string& relative, std::map<std::string, std::string>& files) {
+  const auto entries = platform::ListMatchingEntries(folder + "\\*");
+  if (!entries) return;
+  for (const auto& entry : *entries) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = folder + "\\" + entry.name;
+    const std::string name = relative.empty() ? entry.name : relative + "\\" + entry.name;
+    if (entry.attributes.directory) {
+      files[name + "\\"] = "";
+      Collect(path, name, files);
+    } else {
+      files[name] = ReadFixtureFile(path);
+    }
+  }
+}
+
+struct CtlRun {
+  int exitCode = 0;
+  std::string out;  // UTF-8
+  std::string err;  // UTF-8
+};
+
+// A deployed 345 server root with zone 1, and the settings files beside a console.
+class VelkarnCtlTest : public ::testing::Test {
+ protected:
+  VelkarnCtlTest() : f("ctl") { MakeServerRoot(); }
+
+  void MakeServerRoot() {
+    for (const char* folder : {"GameServer\\1区", "GameServer\\1区\\ACCServer", "GameServer\\1区\\Gameserver",
+                               "GameServer\\2区"}) {
+      MakeFixtureDirectory(f.Root(folder));
+    }
+    f.WritePackageLabel("345服务端");
+    f.WriteRegistry("[1]\r\nServerName=一区\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9529\r\nPointPort=6001\r\n"
+                    "SqlDBIp=127.0.0.1\r\nSqlDBPort=3306\r\nSqlDBUser=test\r\nSqlDBPass=secret\r\n"
+                    "SqlDBName=top1\r\nAppMonitor=0\r\nEnabledDouble=1\r\nRunGateIcoIndex=1\r\n");
+    WriteFixtureFile(f.Root("GameServer\\1区\\ACCServer\\config.ini"), "[System]\r\nOwn=own\r\n");
+    WriteFixtureFile(f.Root("GameServer\\1区\\Gameserver\\MsgServer.exe"), std::string("MZ\x79\x00\xBB\x01\x02\x03\x04", 9));
+    WriteFixtureFile(f.console.settingsFilePath, "[Time]\r\nQ_IP=1.1.1.1\r\nQ_IP1=2.2.2.2\r\n外网=真\r\n单机=假\r\n");
+    WriteFixtureFile(f.scratch / "VelkarnSettings.ini",
+                     "[Settings]\r\nServerRoot=" + f.console.settings.serverRoot + "\r\nMySqlDir=" +
+                         f.console.settings.mySqlDir + "\r\nDefaultDatabasePassword=vjrx\r\n");
+    f.console.settings.defaultDatabasePassword = "vjrx";
+  }
+
+  CtlRun Run(std::vector<std::string> arguments) {
+    std::ostringstream out, err;
+    CtlRun run;
+    run.exitCode = ctl::RunVelkarnCtl(arguments, f.scratch.Path(), out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+
+  std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> files;
+    Collect(f.scratch.Path(), "", files);
+    return files;
+  }
+
+  // Puts the scratch folder back to the state the fixture made.
+  void Reset() {
+    RemoveDirectoryTree(f.Root(""));
+    for (const char* folder : {"", "config", "GameServer"}) MakeFixtureDirectory(f.Root(folder));
+    MakeServerRoot();
+  }
+
+  testing::ZoneListFixture f;
+};
+
+static std::string Utf8(std::string_view gbk) { return platform::GbkToUtf8Lossy(gbk); }
+
+TEST_F(VelkarnCtlTest, BadCallsGiveUsageAnd64AndWriteNothing) {
+  const auto before = Files();
+  const std::vector<std::vector<std::string>> calls = {
+      {},
+      {"zones"},
+      {"zones", "bogus"},
+      {"zones", "show"},
+      {"zones", "show", "1", "2"},
+      {"zones", "remove", "1", "--yes"},
+      {"zones", "add", "--Nope", "x"},
+      {"zones", "add", "--Dir", "a", "--dir", "b"},
+      {"zones", "list", "--section"},
+      {"zones", "list", "--no-shell"},
+      {"zones", "add", "--RunGateIcoIndex", "9", "--section", "9"},
+      {"help", "--section", "1"},
+  };
+  for (const auto& call : calls) {
+    std::string joined;
+    for (const auto& word : call) joined += word + " ";
+    SCOPED_TRACE(joined);
+    const CtlRun run = Run(call);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("velkarnctl: ")) << run.err;
+  }
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
+  const CtlRun run = Run({"help"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* command : {"settings show", "zones list", "zones show", "zones add", "zones modify",
+                              "zones remove", "zones write-config"}) {
+    EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
+  }
+}
+
+TEST_F(VelkarnCtlTest, ListAndShowGiveUtf8JsonWithoutThePassword) {
+  const CtlRun list = Run({"zones", "list"});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_EQ(list.out, Utf8("{\n  \"result\": \"done\",\n  \"zones\": [\n    {\n      \"section\": \"1\",\n"
+                           "      \"ServerName\": \"一区\",\n      \"AccPort\": \"7001\",\n      \"MsgPort\": \"9529\",\n"
+                           "      \"PointPort\": \"6001\",\n      \"SqlDBName\": \"top1\",\n      \"Dir\": \"1区\",\n"
+                           "      \"packageLabel\": \"345服务端\",\n      \"programState\": \"未部署\",\n"
+                           "      \"programDeployed\": false,\n      \"databaseState\": \"未部署\",\n"
+                           "      \"databaseDeployed\": false\n    }\n  ]\n}\n"));
+  const CtlRun show = Run({"zones", "show", "1"});
+  EXPECT_EQ(show.exitCode, 0);
+  EXPECT_NE(show.out.find("\"SqlDBPass\": \"********\""), std::string::npos) << show.out;
+  EXPECT_EQ(show.out.find("secret"), std::string::npos);
+  EXPECT_NE(show.out.find(Utf8("\"AccServer\": \"\"")), std::string::npos);
+
+  const CtlRun missing = Run({"zones", "show", "99"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out, Utf8("{\n  \"result\": \"refused\",\n  \"reason\": \"没有这个区：99\"\n}\n"));
+}
+
+TEST_F(VelkarnCtlTest, AddModifyAndRemoveWriteWhatTheWindowsWrite) {
+  // The windows: add zone 7 in 2区, modify zone 1, delete zone 7.
+  PageZoneConfigOptions pageOptions(f.settingsPage, f.zoneList);
+  f.zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
+    ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, pageOptions},
+                      f.zoneList, mode);
+    editor.Run();
+  };
+  f.zoneList.RefreshZoneList();
+  std::vector<std::map<std::string, std::string>> byWindows;
+  f.windows.DriveNextModal([](HeadlessWindow& w) {
+    w.Find<platform::ComboBox>("区服目录：")->ChooseItem(1);
+    w.Find<platform::TextBox>("区    号：")->TypeText("7");
+    w.Find<platform::TextBox>("ACC端 口：")->TypeText("7007");
+    w.Find<platform::TextBox>("MSG端 口：")->TypeText("9537");
+    w.Find<platform::TextBox>("内部端口：")->TypeText("6007");
+    w.Find<platform::Button>("按钮_保存")->Click();
+  });
+  f.windows.ChooseNextMenuItem("增加一个区");
+  f.zoneList.list.RightClickRow(0);
+  byWindows.push_back(Files());
+  f.windows.DriveNextModal([](HeadlessWindow& w) {
+    w.Find<platform::TextBox>("ACC端 口：")->TypeText("7009");
+    w.Find<platform::Button>("按钮_保存")->Click();
+  });
+  f.windows.ChooseNextMenuItem("修改");
+  f.zoneList.list.RightClickRow(0);
+  byWindows.push_back(Files());
+  f.windows.AnswerNextMessage(MessageAnswer::Yes);
+  f.windows.ChooseNextMenuItem("删除");
+  f.zoneList.list.RightClickRow(1);
+  byWindows.push_back(Files());
+  using platform::MessageForm;
+  EXPECT_EQ(f.windows.Messages(),
+            (std::vector<platform::headless::ShownMessage>{{"操作成功", "信息：", MessageForm::Information},
+                                                           {"操作成功", "信息：", MessageForm::Information},
+                                                           {"是否删除该服务器？", "删除服务器", MessageForm::YesNo},
+                                                           {"删除服务器完成", "完成", MessageForm::Information}}));
+
+  Reset();
+  const CtlRun add = Run({"zones", "add", "--section", "7", "--Dir", "2区", "--AccPort", "7007", "--MsgPort", "9537",
+                          "--PointPort", "6007"});
+  EXPECT_EQ(add.exitCode, 0) << add.err;
+  EXPECT_EQ(Files(), byWindows[0]);
+  const CtlRun modify = Run({"zones", "modify", "1", "--accport", "7009"});
+  EXPECT_EQ(modify.exitCode, 0) << modify.err;
+  EXPECT_EQ(Files(), byWindows[1]);
+  EXPECT_NE(ReadFixtureFile(f.Root("GameServer\\1区\\ACCServer\\config.ini")).find("LoginIP1=1.1.1.1"),
+            std::string::npos)
+      << "the address saved in Velkarn.ini, as the settings page shows it";
+  const CtlRun remove = Run({"zones", "remove", "7"});
+  EXPECT_EQ(remove.exitCode, 0) << remove.err;
+  EXPECT_EQ(Files(), byWindows[2]);
+}
+
+TEST_F(VelkarnCtlTest, WriteConfigUsesThePackageWriterAndTheSavedAddresses) {
+  const CtlRun run = Run({"zones", "write-config", "1", "--no-msg-patch"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string accConfig = ReadFixtureFile(f.Root("GameServer\\1区\\ACCServer\\config.ini"));
+  EXPECT_NE(accConfig.find("LoginIP1=1.1.1.1\r\nSecondMSgIP=2.2.2.2\r\n"), std::string::npos) << accConfig;
+  EXPECT_EQ(ReadFixtureFile(f.Root("GameServer\\1区\\Gameserver\\MsgServer.exe")),
+            std::string("MZ\x79\x00\xBB\x01\x02\x03\x04", 9))
+      << "--no-msg-patch";
+  EXPECT_TRUE(testing::PathExists(f.Root("GameServer\\1区\\Gameserver\\shell.dat")));
+}
+
+TEST_F(VelkarnCtlTest, RefusalsAndFailuresGiveTheirExitCodes) {
+  const auto before = Files();
+  const CtlRun duplicate = Run({"zones", "add", "--section", "8", "--Dir", "2区", "--AccPort", "7001",
+                                "--MsgPort", "9999", "--PointPort", "1"});
+  EXPECT_EQ(duplicate.exitCode, 1);
+  EXPECT_NE(duplicate.out.find(Utf8("\"reason\": \"该区的ACC端口已经分配，请修改为其它端口。\"")), std::string::npos);
+  EXPECT_EQ(Files(), before);
+
+  testing::MakeReadOnly(f.Root("config\\DirSet.ini"));
+  const CtlRun failed = Run({"zones", "modify", "1", "--ServerName", "新名"});
+  EXPECT_EQ(failed.exitCode, 2);
+  EXPECT_NE(failed.out.find("\"result\": \"failed\""), std::string::npos);
+  EXPECT_NE(failed.out.find("DirSet.ini\""), std::string::npos) << failed.out;
+  EXPECT_NE(failed.err.find("DirSet.ini"), std::string::npos) << "the operator reads it too";
+}
+
+}  // namespace
+}  // namespace velkarn
