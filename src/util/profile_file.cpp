@@ -1,9 +1,24 @@
 #include "util/profile_file.h"
 
 #include "platform/file_system.h"
-#include "util/profile_text.h"
 
 namespace velkarn {
+namespace {
+
+// Replaces the file with its current bytes changed by the planned edit. A file that
+// exists but can't be read is left alone rather than replaced by the planned keys alone;
+// the read's error stays the reason.
+template <typename PlanEdit>
+bool ReplaceWithEdit(const std::string& path, PlanEdit planEdit) {
+  const auto current = platform::ReadFileBytes(path);
+  if (!current && platform::QueryPathAttributes(path)) return false;
+  const std::string_view text = current ? std::string_view(*current) : std::string_view();
+  const ProfileEdit edit = planEdit(text);
+  return platform::ReplaceFileBytes(path, {text.substr(0, edit.offset), edit.inserted,
+                                           text.substr(edit.offset + edit.removed)});
+}
+
+}  // namespace
 
 std::string ProfileFile::ReadBytes() const {
   return platform::ReadFileBytes(path_).value_or(std::string());
@@ -17,15 +32,18 @@ std::vector<std::string> ProfileFile::SectionNames() const {
   return ReadProfileSectionNames(ReadBytes());
 }
 
-void ProfileFile::Write(std::string_view section, std::string_view key,
+bool ProfileFile::Write(std::string_view section, std::string_view key,
                         std::string_view value) const {
-  const auto current = platform::ReadFileBytes(path_);
-  // A file that exists but can't be read is left alone rather than replaced by one key.
-  if (!current && platform::QueryPathAttributes(path_)) return;
-  const std::string_view text = current ? std::string_view(*current) : std::string_view();
-  const ProfileEdit edit = PlanProfileWrite(text, section, key, value);
-  platform::ReplaceFileBytes(path_, {text.substr(0, edit.offset), edit.inserted,
-                                     text.substr(edit.offset + edit.removed)});
+  return ReplaceWithEdit(path_, [&](std::string_view text) {
+    return PlanProfileWrite(text, section, key, value);
+  });
+}
+
+bool ProfileFile::WriteKeys(std::string_view section, ProfileKeyValues keys) const {
+  if (keys.empty()) return true;  // one at a time, no key would touch the file
+  return ReplaceWithEdit(path_, [&](std::string_view text) {
+    return PlanProfileWrites(text, section, keys);
+  });
 }
 
 }  // namespace velkarn
