@@ -1,15 +1,20 @@
 #include "zones/zone_registry.h"
 
+#include <array>
+#include <utility>
+
 #include "platform/file_system.h"
 #include "util/file_utils.h"
 #include "zones/zone_section_removal.h"
 
 namespace velkarn {
 
-void ZoneRegistry::WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const {
-  for (const ZoneRecordKey& key : kZoneRecordKeys) {
-    file_.Write(zoneNumber, key.name, record.*key.field);
+bool ZoneRegistry::WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const {
+  std::array<std::pair<std::string_view, std::string_view>, kZoneRecordKeyCount> keys;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = {kZoneRecordKeys[i].name, record.*kZoneRecordKeys[i].field};
   }
+  return file_.WriteKeys(zoneNumber, keys);
 }
 
 void ZoneRegistry::RemoveZoneSection(const std::string& zoneNumber) const {

@@ -27,8 +27,10 @@ class ZoneRegistry {
   }
   // The whole registry read once, for a refresh that needs every zone.
   ProfileSnapshot Snapshot() const { return ProfileSnapshot(file_.ReadBytes()); }
-  // Writes the sixteen keys one at a time, in the editor's order.
-  void WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const;
+  // Writes the sixteen keys in one replace of the file, giving it the bytes that writing
+  // them one at a time in the editor's order would give. False when the file could not be
+  // written (platform::LastSystemError() tells why).
+  bool WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const;
   // Removes the zone's section; the rest of the file stays byte for byte.
   void RemoveZoneSection(const std::string& zoneNumber) const;
 
