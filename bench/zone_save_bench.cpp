@@ -80,16 +80,19 @@ int main() {
     read.push_back(bench::ElapsedMicroseconds([&] {
       for (int i = 0; i < kReadsPerRound; ++i) platform::ReadFileBytes(registry.Path());
     }) / kReadsPerRound);
-    before.push_back(bench::ElapsedMicroseconds([&] { SaveKeyByKey(file, SavedZone(++variant % 2)); }));
-    after.push_back(
-        bench::ElapsedMicroseconds([&] { registry.WriteZoneRecord("500", SavedZone(++variant % 2)); }));
-    replace.push_back(bench::ElapsedMicroseconds([&] { platform::ReplaceFileBytes(registry.Path(), text); }));
+    before.push_back(
+        bench::ElapsedMicroseconds([&] { SaveKeyByKey(file, SavedZone(++variant % 2)); }));
+    after.push_back(bench::ElapsedMicroseconds(
+        [&] { registry.WriteZoneRecord("500", SavedZone(++variant % 2)); }));
+    replace.push_back(
+        bench::ElapsedMicroseconds([&] { platform::ReplaceFileBytes(registry.Path(), text); }));
   }
   const double readOnce = bench::Median(read);
   const double keyByKey = bench::Median(before);
   const double oneReplace = bench::Median(after);
   const double floor = bench::Median(replace);
-  std::printf("DirSet.ini of 1000 zones, %zu bytes, saving zone 500; medians of %d interleaved rounds\n",
+  std::printf("DirSet.ini of 1000 zones, %zu bytes, saving zone 500; "
+              "medians of %d interleaved rounds\n",
               text.size(), kRounds);
   std::printf("one read of DirSet.ini:                  %.0f us\n", readOnce);
   std::printf("before, sixteen writes of one key:       %.0f us = %.2fx one read\n", keyByKey,
@@ -97,7 +100,8 @@ int main() {
   std::printf("after, WriteZoneRecord in one replace:   %.0f us = %.2fx one read\n", oneReplace,
               oneReplace / readOnce);
   std::printf("before / after:                          %.2fx\n", keyByKey / oneReplace);
-  std::printf("  replacing the file with the same bytes costs %.2fx one read\n", floor / readOnce);
+  std::printf("  replacing the file with the same bytes costs %.2fx one read\n",
+              floor / readOnce);
   RemoveDirectoryTree(root);
   return 0;
 }

@@ -89,7 +89,8 @@ TEST(ProfileFile, SeveralKeysInOneWriteGiveTheBytesOfKeyByKeyWrites) {
 
 TEST(ProfileFile, FailedWritesChangeNothingAndTellWhy) {
   ScratchDirectory scratch("fail");
-  const std::vector<std::pair<std::string_view, std::string_view>> keys = {{"k", "changed"}, {"j", "new"}};
+  const std::vector<std::pair<std::string_view, std::string_view>> keys = {{"k", "changed"},
+                                                                           {"j", "new"}};
   const std::string locked = scratch / "locked.ini";
   WriteFixtureFile(locked, "[a]\r\nk=v\r\n");
   testing::MakeReadOnly(locked);

@@ -126,7 +126,8 @@ TEST(ProfileText, SeveralKeysGiveTheBytesOfKeyByKeyWrites) {
       {"the first of duplicate sections", "[a]\r\nk=1\r\n[b]\r\nk=0\r\n[A]\r\nk=2\r\nj=3\r\n",
        "a", {{"k", "9"}, {"j", "8"}}},
       {"a key present twice in the file", "[a]\r\nk=1\r\nk=2\r\n", "a", {{"K", "9"}, {"new", "n"}}},
-      {"a key listed twice", "[a]\r\nk=1\r\n", "a", {{"k", "2"}, {"j", "x"}, {"k", "3"}, {"new", "y"}, {"NEW", "z"}}},
+      {"a key listed twice", "[a]\r\nk=1\r\n", "a",
+       {{"k", "2"}, {"j", "x"}, {"k", "3"}, {"new", "y"}, {"NEW", "z"}}},
       {"values with blanks, '=' and nothing", "[a]\r\nk=1\r\n", "a",
        {{"k", "  padded  "}, {"j", "a b"}, {"e", ""}, {"eq", "x=y"}}},
       {"an LF-only file", "[a]\nx=1\n\n[b]\ny=2\n", "a", {{"y", "2"}, {"x", "0"}, {"z", "3"}}},
@@ -151,7 +152,8 @@ TEST(ProfileText, SeveralKeysGiveTheBytesOfKeyByKeyWrites) {
     for (const auto& [key, value] : c.keys) {
       oneAtATime = WriteProfileValue(oneAtATime, c.section, key, value);
     }
-    EXPECT_EQ(ApplyProfileEdit(c.before, PlanProfileWrites(c.before, c.section, c.keys)), oneAtATime);
+    const ProfileEdit edit = PlanProfileWrites(c.before, c.section, c.keys);
+    EXPECT_EQ(ApplyProfileEdit(c.before, edit), oneAtATime);
   }
 }
 
