@@ -12,9 +12,9 @@
 // the end of the text. New lines end with CR LF. Values are written exactly as given.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <utility>
 #include <vector>
 
