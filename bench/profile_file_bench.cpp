@@ -7,37 +7,17 @@
 #include <string>
 
 #include "bench_timing.h"
+#include "zone_registry_text.h"
 
 #include "platform/file_system.h"
 #include "util/file_utils.h"
 #include "util/profile_file.h"
 
-namespace {
-
-std::string ZoneRegistryText(int zones) {
-  std::string text;
-  for (int zone = 1; zone <= zones; ++zone) {
-    const std::string n = std::to_string(zone);
-    text += "[" + n + "]\r\nServerName=魔域" + n + "\r\nDir=" + n + "区\r\nAccPort=" +
-            std::to_string(7000 + zone) + "\r\nMsgPort=" + std::to_string(9528 + zone) +
-            "\r\nPointPort=" + std::to_string(6000 + zone) +
-            "\r\nSqlDBIp=127.0.0.1\r\nSqlDBPort=3306\r\nSqlDBUser=test\r\nSqlDBPass=vjrx\r\n"
-            "SqlDBName=top" + n + "\r\nAccServer=D:\\VARazore\\GameServer\\" + n +
-            "区\\ACCServer\\AccountServer.exe\r\nMsgServer=D:\\VARazore\\GameServer\\" + n +
-            "区\\Gameserver\\MsgServer.exe\r\nNpcServer=D:\\VARazore\\GameServer\\" + n +
-            "区\\Gameserver\\NpcServer.exe\r\nAppMonitor=1\r\nEnabledDouble=0\r\nRunGateIcoIndex=" +
-            n + "\r\n";
-  }
-  return text;
-}
-
-}  // namespace
-
 int main() {
   const std::string folder = "D:\\velkarn-bench";
   velkarn::CreateDirectoryPath(folder);
   const std::string path = folder + "\\DirSet.ini";
-  const std::string text = ZoneRegistryText(1000);
+  const std::string text = velkarn::bench::ZoneRegistryText(1000);
   if (!velkarn::platform::ReplaceFileBytes(path, text)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return 1;

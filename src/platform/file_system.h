@@ -1,7 +1,8 @@
 #pragma once
 // The file system as the console uses it. Paths are GBK text with "\" separators; they
 // are converted to the system's wide text at the call. No function throws: failures are
-// reported through the result, and on failure output values are untouched.
+// reported through the result, and on failure output values are untouched and
+// LastSystemError() (platform/system_error.h) tells why.
 
 #include <initializer_list>
 #include <optional>
@@ -23,6 +24,8 @@ struct DirectoryEntry {
 };
 
 // Attributes of an existing path; nullopt when it does not exist. "D:" names the drive.
+// When the path exists the last system error is left as it was, so a caller may look a
+// path up after another call failed and still report that call's cause.
 std::optional<PathAttributes> QueryPathAttributes(const std::string& path);
 
 // The entries that match a search pattern such as "C:\dir\*", in the system's order,
@@ -44,8 +47,11 @@ bool ClearReadOnlyAttribute(const std::string& path);
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // Replaces the file's content in one move: the bytes go to a temporary file in the same
-// folder, which then replaces the file (retrying briefly while another program holds it
-// open). The folder must exist. On failure the old file is left as it was.
+// folder and are flushed to the disk, then that file replaces the file (retrying briefly
+// while another program holds it open). After a crash or a power cut the file holds the
+// old bytes or the new ones, never a mix or unwritten blocks. The folder must exist; a
+// read-only file is refused. On failure the old file is left as it was and no temporary
+// file remains.
 // The pieces are written one after the other, so a caller that changes one span of a large
 // file need not build the whole new content first.
 bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string_view> pieces);

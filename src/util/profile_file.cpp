@@ -1,9 +1,24 @@
 #include "util/profile_file.h"
 
 #include "platform/file_system.h"
-#include "util/profile_text.h"
 
 namespace velkarn {
+namespace {
+
+// Replaces the file with its current bytes changed by the planned edit. A file that
+// exists but can't be read is left alone rather than replaced by the planned keys alone;
+// the read's error stays the reason.
+template <typename PlanEdit>
+bool ReplaceWithEdit(const std::string& path, PlanEdit planEdit) {
+  const auto current = platform::ReadFileBytes(path);
+  if (!current && platform::QueryPathAttributes(path)) return false;
+  const std::string_view text = current ? std::string_view(*current) : std::string_view();
+  const ProfileEdit edit = planEdit(text);
+  return platform::ReplaceFileBytes(path, {text.substr(0, edit.offset), edit.inserted,
+                                           text.substr(edit.offset + edit.removed)});
+}
+
+}  // namespace
 
 std::string ProfileFile::ReadBytes() const {
   return platform::ReadFileBytes(path_).value_or(std::string());
@@ -19,21 +34,16 @@ std::vector<std::string> ProfileFile::SectionNames() const {
 
 bool ProfileFile::Write(std::string_view section, std::string_view key,
                         std::string_view value) const {
-  const std::pair<std::string_view, std::string_view> keys[] = {{key, value}};
-  return WriteKeys(section, keys);
+  return ReplaceWithEdit(path_, [&](std::string_view text) {
+    return PlanProfileWrite(text, section, key, value);
+  });
 }
 
-bool ProfileFile::WriteKeys(std::string_view section,
-                            std::span<const std::pair<std::string_view, std::string_view>> keys) const {
-  auto current = platform::ReadFileBytes(path_);
-  // A file that exists but can't be read is left alone rather than replaced by one key.
-  if (!current && platform::QueryPathAttributes(path_)) return false;
-  std::string text = current ? std::move(*current) : std::string();
-  for (const auto& [key, value] : keys) {
-    const ProfileEdit edit = PlanProfileWrite(text, section, key, value);
-    text.replace(edit.offset, edit.removed, edit.inserted);
-  }
-  return platform::ReplaceFileBytes(path_, text);
+bool ProfileFile::WriteKeys(std::string_view section, ProfileKeyValues keys) const {
+  if (keys.empty()) return true;  // one at a time, no key would touch the file
+  return ReplaceWithEdit(path_, [&](std::string_view text) {
+    return PlanProfileWrites(text, section, keys);
+  });
 }
 
 }  // namespace velkarn

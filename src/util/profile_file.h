@@ -1,15 +1,15 @@
 #pragma once
-// A profile (INI) file on disk, read and written one key at a time. Every call opens the
-// file afresh; nothing is cached. A missing file, section or key reads as the empty
-// text. A write creates the file (never its folder) and replaces it in one move, so a
-// crash or a full disk leaves the old file whole; like the Windows profile functions it
-// reports no failure.
+// A profile (INI) file on disk, read and written by key. Every call opens the file afresh;
+// nothing is cached. A missing file, section or key reads as the empty text. A write
+// creates the file (never its folder) and replaces it in one move, so a crash, a power cut
+// or a full disk leaves the old file whole. A write returns true when the file holds the
+// new values; on false, platform::LastSystemError() tells why.
 
-#include <span>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <vector>
+
+#include "util/profile_text.h"
 
 namespace velkarn {
 
@@ -22,8 +22,9 @@ class ProfileFile {
   std::string Read(std::string_view section, std::string_view key) const;
   std::vector<std::string> SectionNames() const;
   bool Write(std::string_view section, std::string_view key, std::string_view value) const;
-  bool WriteKeys(std::string_view section,
-                 std::span<const std::pair<std::string_view, std::string_view>> keys) const;
+  // Writes the keys of one section in one replace of the file: the file ends up with
+  // exactly the bytes that writing them one at a time, in order, would give it.
+  bool WriteKeys(std::string_view section, ProfileKeyValues keys) const;
 
   // The file's bytes; empty when it is missing.
   std::string ReadBytes() const;

@@ -45,6 +45,28 @@ std::size_t FindSectionLine(std::string_view text, std::string_view section, Pro
   return std::string_view::npos;
 }
 
+// The span [first, second) of the text that setting keys of `section` can change; it starts
+// at a line start. For an existing section it runs from the header of the first section of
+// that name to the next section's header or the text's end; for a missing one it is the
+// text's last line, behind which the section is appended. Writes planned on the span alone
+// give the same bytes as writes planned on the whole text: the text before it holds no
+// section of that name, and the text after it starts with a section header on a line of
+// its own, which ends the section for every later write too.
+std::pair<std::size_t, std::size_t> SectionWriteSpan(std::string_view text,
+                                                     std::string_view section) {
+  ProfileLine line;
+  const std::size_t header = FindSectionLine(text, section, line);
+  if (header == std::string_view::npos) {
+    const std::size_t lastNewline = text.rfind('\n');
+    return {lastNewline == std::string_view::npos ? 0 : lastNewline + 1, text.size()};
+  }
+  ProfileLineReader reader(text, line.end);
+  while (reader.Next(line)) {
+    if (line.kind == ProfileLine::Kind::Section) return {header, line.begin};
+  }
+  return {header, text.size()};
+}
+
 }  // namespace
 
 bool ProfileLineReader::Next(ProfileLine& line) {
@@ -163,6 +185,17 @@ ProfileEdit PlanProfileWrite(std::string_view text, std::string_view section,
   if (insertAfterUnterminatedLine) edit.inserted.append(kLineEnd);
   edit.inserted.append(key).append("=").append(value).append(kLineEnd);
   return edit;
+}
+
+ProfileEdit PlanProfileWrites(std::string_view text, std::string_view section,
+                              ProfileKeyValues keys) {
+  const auto [begin, end] = SectionWriteSpan(text, section);
+  std::string span(text.substr(begin, end - begin));
+  for (const auto& [key, value] : keys) {
+    const ProfileEdit edit = PlanProfileWrite(span, section, key, value);
+    span.replace(edit.offset, edit.removed, edit.inserted);
+  }
+  return {begin, end - begin, std::move(span)};
 }
 
 std::string ApplyProfileEdit(std::string_view text, const ProfileEdit& edit) {

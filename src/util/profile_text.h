@@ -12,8 +12,10 @@
 // the end of the text. New lines end with CR LF. Values are written exactly as given.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velkarn {
@@ -62,6 +64,16 @@ struct ProfileEdit {
 
 ProfileEdit PlanProfileWrite(std::string_view text, std::string_view section,
                              std::string_view key, std::string_view value);
+
+// Keys of one section and their values, in the order in which they are written.
+using ProfileKeyValues = std::span<const std::pair<std::string_view, std::string_view>>;
+
+// Setting several keys of one section as one edit. The text it gives is exactly the text
+// that setting the keys one at a time, in order, would give (a key listed twice ends with
+// its last value); the edit spans the section, or the text's last line when the section
+// is missing.
+ProfileEdit PlanProfileWrites(std::string_view text, std::string_view section,
+                              ProfileKeyValues keys);
 
 std::string ApplyProfileEdit(std::string_view text, const ProfileEdit& edit);
 

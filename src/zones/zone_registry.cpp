@@ -1,6 +1,7 @@
 #include "zones/zone_registry.h"
 
-#include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "util/file_utils.h"
@@ -8,16 +9,11 @@
 
 namespace velkarn {
 
-std::optional<ZoneRecord> ZoneRegistry::ReadZoneRecord(const std::string& section) const {
-  const ProfileSnapshot registry = Snapshot();
-  const auto& names = registry.SectionNames();
-  if (std::find(names.begin(), names.end(), section) == names.end()) return std::nullopt;
-  return RecordFromSnapshot(registry, section);
-}
-
 bool ZoneRegistry::WriteZoneRecord(const std::string& zoneNumber, const ZoneRecord& record) const {
-  std::vector<std::pair<std::string_view, std::string_view>> keys;
-  for (const ZoneRecordKey& key : kZoneRecordKeys) keys.emplace_back(key.name, record.*key.field);
+  std::array<std::pair<std::string_view, std::string_view>, kZoneRecordKeyCount> keys;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = {kZoneRecordKeys[i].name, record.*kZoneRecordKeys[i].field};
+  }
   return file_.WriteKeys(zoneNumber, keys);
 }
 

@@ -3,7 +3,6 @@
 // zone number, with the sixteen keys of ZoneRecord. Nothing is cached: every call reads
 // the file afresh, and writes replace it in one move.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,6 @@ class ZoneRegistry {
   std::string ReadZoneKey(const std::string& section, const std::string& key) const {
     return file_.Read(section, key);
   }
-  // The zone's sixteen keys; nullopt when the registry has no such section.
-  std::optional<ZoneRecord> ReadZoneRecord(const std::string& section) const;
   // The whole registry read once, for a refresh that needs every zone.
   ProfileSnapshot Snapshot() const { return ProfileSnapshot(file_.ReadBytes()); }
   // Writes the sixteen keys in the editor's order, in one replace of the file; false when

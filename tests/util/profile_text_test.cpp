@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace velkarn {
 namespace {
 
@@ -101,6 +105,66 @@ TEST(ProfileText, WritesChangeOnlyWhatTheyMust) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(WriteProfileValue(c.before, c.section, c.key, c.value), c.after);
   }
+}
+
+TEST(ProfileText, SeveralKeysGiveTheBytesOfKeyByKeyWrites) {
+  using KeyValues = std::vector<std::pair<std::string_view, std::string_view>>;
+  const KeyValues zoneKeys = {{"ServerName", "魔域"}, {"Dir", "7区"}, {"AccPort", "7001"}};
+  struct Case {
+    const char* what;
+    std::string_view before, section;
+    KeyValues keys;
+  } cases[] = {
+      {"a missing or empty file", "", "7", zoneKeys},
+      {"a file of blank lines", "\r\n  \r\n", "7", zoneKeys},
+      {"a new section appended", "[1]\r\nDir=1区\r\n\r\n", "7", zoneKeys},
+      {"a new section after a last line without a line end", "[1]\r\nDir=1区", "7", zoneKeys},
+      {"a new section after a last line that ends in a lone CR", "[1]\r\nDir=1区\r", "7", zoneKeys},
+      {"keys present in another case and spelling",
+       "[zone]\r\n  DIR = old \r\nserverNAME\r\n\r\n[next]\r\nAccPort=1\r\n", "Zone",
+       {{"ServerName", "魔域"}, {"Dir", "新区"}, {"AccPort", "7001"}, {"MsgPort", "9529"}}},
+      {"the first of duplicate sections", "[a]\r\nk=1\r\n[b]\r\nk=0\r\n[A]\r\nk=2\r\nj=3\r\n",
+       "a", {{"k", "9"}, {"j", "8"}}},
+      {"a key present twice in the file", "[a]\r\nk=1\r\nk=2\r\n", "a", {{"K", "9"}, {"new", "n"}}},
+      {"a key listed twice", "[a]\r\nk=1\r\n", "a",
+       {{"k", "2"}, {"j", "x"}, {"k", "3"}, {"new", "y"}, {"NEW", "z"}}},
+      {"values with blanks, '=' and nothing", "[a]\r\nk=1\r\n", "a",
+       {{"k", "  padded  "}, {"j", "a b"}, {"e", ""}, {"eq", "x=y"}}},
+      {"an LF-only file", "[a]\nx=1\n\n[b]\ny=2\n", "a", {{"y", "2"}, {"x", "0"}, {"z", "3"}}},
+      {"the last section of an LF-only file", "[a]\nx=1\n[b]\ny=2", "b", {{"y", "3"}, {"z", "4"}}},
+      {"a file without a final line end", "[a]\r\nx=1", "a", {{"y", "2"}, {"z", "3"}}},
+      {"a bare header at the end", "[x]\r\nk=v\r\n[a]", "a", {{"y", "2"}, {"z", "3"}}},
+      {"GBK names with trail bytes 5C and 5D", "[乗]\r\n外网=假\r\n[乚]\r\nk=v\r\n", "乗",
+       {{"外网", "真"}, {"单机", "假"}, {"乚", "乗"}}},
+      {"a new GBK section", "[乗]\r\n外网=假\r\n", "魔域", {{"外网", "真"}, {"单机", "假"}}},
+      {"a line that opens a bracket inside the section", "[a]\r\n[broken\r\nk=1\r\n[b]\r\n", "a",
+       {{"k", "2"}, {"j", "3"}}},
+      {"an indented header ends the section", "[a]\r\nk=1\r\n  [b]\r\nj=0\r\n", "a", {{"j", "3"}}},
+      {"a value that starts a new section", "[a]\r\nk=1\r\n[b]\r\n", "a",
+       {{"k", "x\r\n[c]\r\nj=0"}, {"j", "2"}, {"i", "3"}}},
+      {"a section name that does not read back", "[a]\r\n", " a ", {{"k", "1"}, {"j", "2"}}},
+      {"a key name that does not read back", "[a]\r\nk=0\r\n", "a", {{" k ", "1"}, {" k ", "2"}}},
+      {"no keys", "[a]\r\nk=v", "a", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string oneAtATime(c.before);
+    for (const auto& [key, value] : c.keys) {
+      oneAtATime = WriteProfileValue(oneAtATime, c.section, key, value);
+    }
+    const ProfileEdit edit = PlanProfileWrites(c.before, c.section, c.keys);
+    EXPECT_EQ(ApplyProfileEdit(c.before, edit), oneAtATime);
+  }
+}
+
+TEST(ProfileText, SeveralKeysChangeOnlyTheirSection) {
+  const std::string before = "[1]\r\nDir=1区\r\n[7]\r\nDir=old\r\n\r\n[9]\r\nDir=9区\r\n";
+  const std::vector<std::pair<std::string_view, std::string_view>> keys = {{"ServerName", "魔域"},
+                                                                           {"Dir", "7区"}};
+  const ProfileEdit edit = PlanProfileWrites(before, "7", keys);
+  EXPECT_EQ(before.substr(0, edit.offset), "[1]\r\nDir=1区\r\n");
+  EXPECT_EQ(before.substr(edit.offset + edit.removed), "[9]\r\nDir=9区\r\n");
+  EXPECT_EQ(edit.inserted, "[7]\r\nDir=7区\r\nServerName=魔域\r\n\r\n");
 }
 
 TEST(ProfileText, RepeatedSavesKeepOneSection) {

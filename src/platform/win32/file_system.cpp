@@ -23,15 +23,56 @@ DirectoryEntry FromFindData(const WIN32_FIND_DATAW& data) {
   return DirectoryEntry{FromWideText(data.cFileName), FromAttributeBits(data.dwFileAttributes)};
 }
 
+// An empty path names nothing; it fails the way the system fails such a name.
+bool RefuseEmptyPath(const std::string& path) {
+  if (!path.empty()) return false;
+  SetLastError(ERROR_INVALID_NAME);
+  return true;
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
     DWORD done = 0;
-    if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr) || done == 0) return false;
+    if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr)) return false;
+    if (done == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
     written += done;
   }
   return true;
+}
+
+// Deletes a file without changing the thread's last error, which still tells why the
+// operation that made the file failed.
+void DeleteKeepingLastError(const std::wstring& path) {
+  const DWORD cause = GetLastError();
+  DeleteFileW(path.c_str());
+  SetLastError(cause);
+}
+
+// Creates a new file holding the pieces, flushed to the disk: a move that puts the file in
+// place must not reach the disk before its content, or a power cut could leave the name
+// with unwritten bytes. A file that was created but not filled is deleted again.
+bool WriteNewFileDurably(const std::wstring& path, std::initializer_list<std::string_view> pieces) {
+  auto file = AdoptHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  bool written = true;
+  for (std::string_view piece : pieces) {
+    if (!WriteAll(file.get(), piece)) {
+      written = false;
+      break;
+    }
+  }
+  if (written && FlushFileBuffers(file.get())) return true;
+  const DWORD cause = GetLastError();
+  file.reset();
+  DeleteFileW(path.c_str());
+  SetLastError(cause);
+  return false;
 }
 
 // A name in the file's own folder that no other writer uses at the same time.
@@ -49,14 +90,16 @@ bool IsSharingFailure(DWORD error) {
 }  // namespace
 
 std::optional<PathAttributes> QueryPathAttributes(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+  if (RefuseEmptyPath(path)) return std::nullopt;
+  const DWORD earlierError = GetLastError();
   const DWORD bits = GetFileAttributesW(ToWideText(path).c_str());
   if (bits == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  SetLastError(earlierError);
   return FromAttributeBits(bits);
 }
 
 std::optional<std::vector<DirectoryEntry>> ListMatchingEntries(const std::string& pattern) {
-  if (pattern.empty()) return std::nullopt;
+  if (RefuseEmptyPath(pattern)) return std::nullopt;
   WIN32_FIND_DATAW data;
   HANDLE first = FindFirstFileW(ToWideText(pattern).c_str(), &data);
   if (first == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -69,7 +112,7 @@ std::optional<std::vector<DirectoryEntry>> ListMatchingEntries(const std::string
 }
 
 std::optional<DirectoryEntry> FindFirstMatchingEntry(const std::string& pattern) {
-  if (pattern.empty()) return std::nullopt;
+  if (RefuseEmptyPath(pattern)) return std::nullopt;
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(ToWideText(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -79,8 +122,11 @@ std::optional<DirectoryEntry> FindFirstMatchingEntry(const std::string& pattern)
 
 bool CreateOneDirectory(const std::string& path) {
   if (CreateDirectoryW(ToWideText(path).c_str(), nullptr)) return true;
+  const DWORD cause = GetLastError();
   const auto attributes = QueryPathAttributes(path);
-  return attributes && attributes->directory;
+  if (attributes && attributes->directory) return true;
+  SetLastError(cause);
+  return false;
 }
 
 bool RemoveEmptyDirectory(const std::string& path) {
@@ -98,7 +144,7 @@ bool ClearReadOnlyAttribute(const std::string& path) {
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+  if (RefuseEmptyPath(path)) return std::nullopt;
   auto file = AdoptHandle(CreateFileW(ToWideText(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -119,24 +165,16 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
 }
 
 bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string_view> pieces) {
-  if (path.empty()) return false;
+  if (RefuseEmptyPath(path)) return false;
   const std::wstring target = ToWideText(path);
   // Windows refuses to replace a read-only file; Wine would not, so ask first.
   const DWORD targetBits = GetFileAttributesW(target.c_str());
-  if (targetBits != INVALID_FILE_ATTRIBUTES && (targetBits & FILE_ATTRIBUTE_READONLY)) return false;
-  const std::wstring temporary = TemporaryNameBeside(target);
-  {
-    auto file = AdoptHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    for (std::string_view piece : pieces) {
-      if (!WriteAll(file.get(), piece)) {
-        file.reset();
-        DeleteFileW(temporary.c_str());
-        return false;
-      }
-    }
+  if (targetBits != INVALID_FILE_ATTRIBUTES && (targetBits & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
   }
+  const std::wstring temporary = TemporaryNameBeside(target);
+  if (!WriteNewFileDurably(temporary, pieces)) return false;
   // Another program (an editor, a virus scanner) may hold the file for a moment.
   constexpr int kAttempts = 20;
   constexpr DWORD kRetryPauseMs = 50;
@@ -145,11 +183,10 @@ bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
-    const DWORD error = GetLastError();
-    if (attempt == kAttempts || !IsSharingFailure(error)) break;
+    if (attempt == kAttempts || !IsSharingFailure(GetLastError())) break;
     Sleep(kRetryPauseMs);
   }
-  DeleteFileW(temporary.c_str());
+  DeleteKeepingLastError(temporary);
   return false;
 }
 
