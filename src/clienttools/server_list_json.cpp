@@ -31,8 +31,7 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-// A text of the program (GBK) that may be quoted in an error: what does not convert is
-// shown as "?".
+// A text to quote in an error, each byte beyond ASCII shown as "?".
 std::string AsciiOnly(std::string_view text) {
   std::string ascii(text);
   for (char& c : ascii) {
@@ -272,7 +271,6 @@ ParsedServerListJson ServerListFromJson(std::string_view json, const TextTransco
   } catch (const std::exception& error) {
     result.error = LibraryMessage(error);
   }
-  if (!result.error.empty()) result.list.reset();
   return result;
 }
 

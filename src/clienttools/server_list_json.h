@@ -24,6 +24,7 @@ struct TextTranscoder {
 };
 
 // The list as JSON: an object of named fields, indented by 2 spaces, ending in a line end.
+// Throws only when memory runs out, or when gbkToUtf8 gives text that isn't UTF-8.
 std::string ServerListToJson(const ServerList& list, const TextTranscoder& transcoder);
 
 struct ParsedServerListJson {
