@@ -4,6 +4,7 @@
 #include "platform/win32/container_messages.h"
 #include "platform/win32/control_core.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/message_loop.h"
 #include "platform/win32/window_class.h"
 
 namespace velkarn::platform::win32 {
@@ -151,8 +152,10 @@ LRESULT CALLBACK WindowImpl::WindowProc(HWND window, UINT message, WPARAM wParam
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCCREATE) self->handle_ = window;
     if (message == WM_NCDESTROY) {
-      // The last message: after onClosed the object may be gone.
+      // The last message: after onClosed the object may be gone. The wake-up comes after
+      // onClosed, so that no loop onClosed might run takes it away from the waiting loop.
       self->OnDestroyed();
+      WakeMessageLoop();
       return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->OnMessage(message, wParam, lParam);
