@@ -1,6 +1,6 @@
 // Test helper: closes another program's window the way Task Manager, a logoff or an
 // automation tool does, with a WM_CLOSE *sent* to it (not posted).
-//   send_close.exe [--yes] <caption>
+//   send_close.exe [--yes] <caption>      (the caption may be in quotes)
 // Waits up to 20 s for a visible top-level window with exactly that caption and sends it
 // WM_CLOSE. With --yes it also answers Yes on the question box that the window shows
 // while it handles the close. Exit code: 0 when the window handled the message, 1 when
@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -75,9 +76,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   const wchar_t kYes[] = L"--yes ";
   const std::size_t yesLength = std::wcslen(kYes);
   const bool answerYes = std::wcsncmp(commandLine, kYes, yesLength) == 0;
-  const wchar_t* caption = answerYes ? commandLine + yesLength : commandLine;
+  std::wstring caption = answerYes ? commandLine + yesLength : commandLine;
+  // A shell that passes the caption as one argument puts it in quotes.
+  if (caption.size() >= 2 && caption.front() == L'"' && caption.back() == L'"') {
+    caption = caption.substr(1, caption.size() - 2);
+  }
 
-  HWND window = WaitForCaption(caption);
+  HWND window = WaitForCaption(caption.c_str());
   if (!window) return 1;
   const DWORD thread = GetWindowThreadProcessId(window, nullptr);
   HANDLE sender = CreateThread(nullptr, 0, SendClose, window, 0, nullptr);

@@ -2,6 +2,7 @@
 // as a sent WM_CLOSE, handled while the window thread waits for its next message. The
 // loop that waits for the window must end all the same, with no further message coming.
 
+#include <atomic>
 #include <string>
 
 #include "platform/win32/scoped_handles.h"
@@ -10,53 +11,12 @@
 namespace velkarn::platform::win32::testing {
 namespace {
 
-// Starts the send_close helper beside this test program; its exit code tells what it did.
-class SendCloseHelper {
- public:
-  explicit SendCloseHelper(const std::wstring& arguments) {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring program(path);
-    program.resize(program.find_last_of(L'\\') + 1);
-    program += L"" VELKARN_SEND_CLOSE_EXE;
-    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       nullptr, &startup, &started)) {
-      process_.reset(started.hProcess);
-      CloseHandle(started.hThread);
-    }
-  }
-
-  bool Started() const { return process_.get() != nullptr; }
-
-  // The helper's exit code once it has ended; -1 when it did not end in time.
-  int ExitCode() {
-    DWORD code = 0;
-    if (!process_ || WaitForSingleObject(process_.get(), 30000) != WAIT_OBJECT_0 ||
-        !GetExitCodeProcess(process_.get(), &code)) {
-      return -1;
-    }
-    return static_cast<int>(code);
-  }
-
-  ~SendCloseHelper() {
-    if (process_ && WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
-      TerminateProcess(process_.get(), 1);
-    }
-  }
-
- private:
-  UniqueHandle process_;
-};
-
 // Keeps a loop that never ends from blocking the whole test program: after 20 s it marks
 // the loop as stuck and wakes the window thread, which then sees its window gone.
 class StuckLoopGuard {
  public:
-  StuckLoopGuard() : windowThread_(GetCurrentThreadId()), ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  StuckLoopGuard()
+      : windowThread_(GetCurrentThreadId()), ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     watcher_.reset(CreateThread(nullptr, 0, Watch, this, 0, nullptr));
   }
   ~StuckLoopGuard() { LoopEnded(); }
@@ -81,7 +41,7 @@ class StuckLoopGuard {
   DWORD windowThread_;
   UniqueHandle ended_;
   UniqueHandle watcher_;
-  volatile bool stuck_ = false;
+  std::atomic<bool> stuck_{false};
 };
 
 using OutsideCloseTest = Win32Test;
@@ -114,7 +74,8 @@ TEST_F(OutsideCloseTest, TheLoopWaitingForTheWindowEndsWhenItIsClosedFromOutside
     SetCursorPos(0, 0);
     Settle();
 
-    SendCloseHelper sender((c.asks ? L"--yes " : L"") + WideText(HandleOf(target)));
+    StartedProgram sender(ProgramBesideThisOne(L"" VELKARN_SEND_CLOSE_EXE),
+                          (c.asks ? L"--yes " : L"") + WideText(HandleOf(target)));
     ASSERT_TRUE(sender.Started());
     StuckLoopGuard guard;
     if (modal) {
@@ -127,7 +88,7 @@ TEST_F(OutsideCloseTest, TheLoopWaitingForTheWindowEndsWhenItIsClosedFromOutside
     EXPECT_FALSE(guard.Stuck()) << "the loop went on waiting after its window was closed";
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(target.IsOpen());
-    EXPECT_EQ(sender.ExitCode(), 0) << "0: the window handled the close and the box was answered";
+    EXPECT_EQ(sender.ExitCode(30000), 0u) << "0: the window handled the close, the box was answered";
     EXPECT_EQ(main->IsOpen(), c.modal);
   }
 }
