@@ -86,7 +86,22 @@ TEST(ConsoleOnWin32, StartsUpAndOpensOnTheSettingsPage) {
   EXPECT_EQ(settingsPage.address1.Text(), "8.8.8.8");
   EXPECT_EQ(settingsPage.address2.Text(), "0.0.0.0");
   EXPECT_TRUE(settingsPage.wideNetwork.Checked());
-  EXPECT_EQ(mainWindow.Window().Bounds().width, MainWindow::kWidth);
+  // The whole layout is inside the frame, whatever frame the system draws.
+  const HWND window = platform::win32::testing::HandleOf(mainWindow.Window());
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MainWindow::kWidth);
+  EXPECT_EQ(client.bottom, MainWindow::kHeight);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    SCOPED_TRACE(platform::win32::testing::ClassName(child));
+    RECT place{};
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_GE(place.left, 0);
+    EXPECT_GE(place.top, 0);
+    EXPECT_LE(place.right, client.right);
+    EXPECT_LE(place.bottom, client.bottom);
+  }
 
   settingsPage.singleMachine.Click();
   EXPECT_EQ(settingsPage.address1.Text(), "127.0.0.1");
