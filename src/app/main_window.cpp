@@ -23,7 +23,9 @@ platform::PageControl& AddDeployPages(platform::Container& page) {
 }  // namespace
 
 MainWindow::MainWindow(platform::WindowSystem& windows)
-    : window_(windows.MakeWindow({"主窗口", "", kWidth, kHeight}, nullptr)),
+    : window_(windows.MakeWindow({"主窗口", "", kWidth, kHeight, /*resizable=*/false,
+                                  /*minimizable=*/true, /*clientSize=*/true},
+                                 nullptr)),
       sidePanel_(window_->AddGroupBox({"外形框1", "", {4, 4, 184, 445}})),
       versionFrame_(sidePanel_.AddGroupBox({"外形框2", "", {8, 400, 168, 36}})),
       systemNameLabel(sidePanel_.AddLabel({"标签10", "", {8, 14, 168, 24}})),

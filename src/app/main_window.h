@@ -16,6 +16,8 @@ class MainWindow {
   platform::GroupBox& versionFrame_;  // "外形框2"
 
  public:
+  // The area inside the frame: the side panel and the pages reach down to its bottom, and
+  // a frame's size differs between systems.
   static constexpr int kWidth = 945;
   static constexpr int kHeight = 492;
   static constexpr int kServerManagementPage = 0;

@@ -38,12 +38,12 @@ struct MessageBoxArgs {
 struct WindowArgs {
   std::string name;
   std::string caption;
-  int width = 0;   // outer size in pixels, frame included
+  int width = 0;   // outer size in 96-DPI pixels, frame included (but see clientSize)
   int height = 0;
   bool resizable = false;
   bool minimizable = true;
   // The size is that of the area inside the frame, for windows whose controls are placed
-  // up to their full height.
+  // up to their full height or width: a frame's size differs between systems and looks.
   bool clientSize = false;
 };
 
@@ -57,7 +57,10 @@ class Window : public Container {
   virtual const std::string& Name() const = 0;
   virtual std::string Caption() const = 0;
   virtual void SetCaption(std::string_view caption) = 0;
+  // The size in the meaning the window was made with: the area inside the frame for a
+  // window made with WindowArgs::clientSize, else the outer size.
   virtual void SetSize(int width, int height) = 0;
+  // The outer rectangle, frame included.
   virtual Rect Bounds() const = 0;
   virtual void Show() = 0;
   virtual bool IsOpen() const = 0;

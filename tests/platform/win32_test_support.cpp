@@ -147,6 +147,46 @@ WhenWindowAppears::~WhenWindowAppears() {
 
 bool WhenWindowAppears::Acted() const { return activeWatch && activeWatch->acted; }
 
+std::wstring ProgramBesideThisOne(const std::wstring& fileName) {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring program(path, length);
+  program.resize(program.find_last_of(L'\\') + 1);
+  return program + fileName;
+}
+
+StartedProgram::StartedProgram(const std::wstring& program, const std::wstring& arguments,
+                               const std::wstring& workingDirectory) {
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                      &started)) {
+    return;
+  }
+  CloseHandle(started.hThread);
+  process_.reset(started.hProcess);
+  id_ = started.dwProcessId;
+}
+
+StartedProgram::~StartedProgram() {
+  if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.get(), 1);
+    WaitForSingleObject(process_.get(), 5000);
+  }
+}
+
+std::optional<DWORD> StartedProgram::ExitCode(DWORD milliseconds) {
+  DWORD code = 0;
+  if (!process_ || WaitForSingleObject(process_.get(), milliseconds) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process_.get(), &code)) {
+    return std::nullopt;
+  }
+  return code;
+}
+
 void Win32Test::SetUp() {
   system_ = MakeWin32WindowSystem();
   WindowArgs args;

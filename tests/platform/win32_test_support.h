@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "platform/widgets.h"
 #include "platform/window_system.h"
+#include "platform/win32/scoped_handles.h"
 #include "platform/win32/win32_headers.h"
 
 namespace velkarn::platform::win32::testing {
@@ -53,6 +55,30 @@ class WhenWindowAppears {
   WhenWindowAppears(const WhenWindowAppears&) = delete;
   WhenWindowAppears& operator=(const WhenWindowAppears&) = delete;
   bool Acted() const;
+};
+
+// The path of a program that the build puts beside this test program.
+std::wstring ProgramBesideThisOne(const std::wstring& fileName);
+
+// A program started by a test; ended when the test lets go of it while it still runs.
+class StartedProgram {
+ public:
+  // `arguments` follow the quoted program path on the command line as they are.
+  StartedProgram(const std::wstring& program, const std::wstring& arguments,
+                 const std::wstring& workingDirectory = L"");
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  bool Started() const { return process_ != nullptr; }
+  DWORD Id() const { return id_; }
+  // The exit code once the program has ended, waiting at most `milliseconds`;
+  // nullopt while it still runs.
+  std::optional<DWORD> ExitCode(DWORD milliseconds);
+
+ private:
+  UniqueHandle process_;
+  DWORD id_ = 0;
 };
 
 class Win32Test : public ::testing::Test {

@@ -37,6 +37,14 @@ TEST_F(WindowTest, AClientSizeIsTheAreaInsideTheFrame) {
   EXPECT_EQ(client.right, 900);
   EXPECT_EQ(client.bottom, 467);
   EXPECT_GT(framed->Bounds().height, 467) << "the frame and caption come on top";
+
+  // A later size keeps the meaning the window was made with.
+  framed->SetSize(945, 492);
+  GetClientRect(HandleOf(*framed), &client);
+  EXPECT_EQ(client.right, 945);
+  EXPECT_EQ(client.bottom, 492);
+  EXPECT_GT(framed->Bounds().width, 945);
+  EXPECT_GT(framed->Bounds().height, 492);
 }
 
 TEST_F(WindowTest, CloseRequestAsksAndCanBeRefused) {

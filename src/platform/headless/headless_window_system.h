@@ -61,6 +61,8 @@ class HeadlessMenu final : public Menu {
   std::map<std::string, ItemState, std::less<>> states_;
 };
 
+// A window without a frame: the outer size and the area inside are the same, so a size
+// means both, whether or not the window was made with WindowArgs::clientSize.
 class HeadlessWindow final : public ContainerState<Window> {
  public:
   HeadlessWindow(HeadlessWindowSystem& system, const WindowArgs& args, HeadlessWindow* owner);

@@ -26,6 +26,23 @@ Rect UnscaledRect(const RECT& place, int dpi) {
               ScaleFromDpi(place.right - place.left, dpi), ScaleFromDpi(place.bottom - place.top, dpi)};
 }
 
+SIZE FramedSize(HWND window, int clientWidth, int clientHeight, int dpi) {
+  // The frame grows with the DPI; the function that knows it came with Windows 10 1607.
+  using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFunction>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  const BOOL hasMenu = GetMenu(window) != nullptr;
+  RECT frame{0, 0, clientWidth, clientHeight};
+  if (adjustForDpi) {
+    adjustForDpi(&frame, style, hasMenu, extendedStyle, static_cast<UINT>(dpi));
+  } else {
+    AdjustWindowRectEx(&frame, style, hasMenu, extendedStyle);
+  }
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
 void PlaceWindow(HWND window, const RECT& place) {
   SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);

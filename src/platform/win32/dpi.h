@@ -24,6 +24,10 @@ int DpiOfWindow(HWND window);
 RECT ScaledRect(const Rect& bounds, int dpi);
 Rect UnscaledRect(const RECT& place, int dpi);
 
+// The outer size of `window` when the area inside its frame is `clientWidth` ×
+// `clientHeight` pixels: its caption, frame and menu bar as drawn at `dpi`.
+SIZE FramedSize(HWND window, int clientWidth, int clientHeight, int dpi);
+
 // Moves and sizes `window` to `place`, keeping its z-order and activation.
 void PlaceWindow(HWND window, const RECT& place);
 

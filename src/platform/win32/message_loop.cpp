@@ -48,4 +48,6 @@ void RunMessagesFor(int milliseconds, const std::function<void()>& afterEach) {
   }
 }
 
+void WakeMessageLoop() { PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0); }
+
 }  // namespace velkarn::platform::win32

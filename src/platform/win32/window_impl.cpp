@@ -4,6 +4,7 @@
 #include "platform/win32/container_messages.h"
 #include "platform/win32/control_core.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/message_loop.h"
 #include "platform/win32/window_class.h"
 
 namespace velkarn::platform::win32 {
@@ -37,7 +38,10 @@ bool WindowImpl::IsOwnWindow(HWND window) {
 }
 
 WindowImpl::WindowImpl(std::shared_ptr<UiResources> ui, const WindowArgs& args, HWND owner)
-    : ContainerOf(static_cast<Host*>(this)), ui_(std::move(ui)), name_(args.name) {
+    : ContainerOf(static_cast<Host*>(this)),
+      ui_(std::move(ui)),
+      name_(args.name),
+      clientSize_(args.clientSize) {
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   if (args.minimizable) style |= WS_MINIMIZEBOX;
   if (args.resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
@@ -48,17 +52,10 @@ WindowImpl::WindowImpl(std::shared_ptr<UiResources> ui, const WindowArgs& args, 
                   GetModuleHandleW(nullptr), this);
   if (!handle_) return;
   dpi_ = DpiOfWindow(handle_);
-  int width = ScaleToDpi(args.width, dpi_);
-  int height = ScaleToDpi(args.height, dpi_);
-  if (args.clientSize) {
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
-    width = frame.right - frame.left;
-    height = frame.bottom - frame.top;
-  }
+  const SIZE size = OuterSize(args.width, args.height);
   const RECT area = CentringArea(handle_, owner);
-  SetWindowPos(handle_, nullptr, area.left + (area.right - area.left - width) / 2,
-               area.top + (area.bottom - area.top - height) / 2, width, height,
+  SetWindowPos(handle_, nullptr, area.left + (area.right - area.left - size.cx) / 2,
+               area.top + (area.bottom - area.top - size.cy) / 2, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -76,8 +73,15 @@ void WindowImpl::SetCaption(std::string_view caption) { SetWindowTextGbk(handle_
 
 void WindowImpl::SetSize(int width, int height) {
   if (!handle_) return;
-  SetWindowPos(handle_, nullptr, 0, 0, ScaleToDpi(width, dpi_), ScaleToDpi(height, dpi_),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE size = OuterSize(width, height);
+  SetWindowPos(handle_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE WindowImpl::OuterSize(int width, int height) const {
+  const int scaledWidth = ScaleToDpi(width, dpi_);
+  const int scaledHeight = ScaleToDpi(height, dpi_);
+  if (!clientSize_) return SIZE{scaledWidth, scaledHeight};
+  return FramedSize(handle_, scaledWidth, scaledHeight, dpi_);
 }
 
 Rect WindowImpl::Bounds() const {
@@ -151,8 +155,10 @@ LRESULT CALLBACK WindowImpl::WindowProc(HWND window, UINT message, WPARAM wParam
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCCREATE) self->handle_ = window;
     if (message == WM_NCDESTROY) {
-      // The last message: after onClosed the object may be gone.
+      // The last message: after onClosed the object may be gone. The wake-up comes after
+      // onClosed, so that no loop onClosed might run takes it away from the waiting loop.
       self->OnDestroyed();
+      WakeMessageLoop();
       return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->OnMessage(message, wParam, lParam);

@@ -50,6 +50,9 @@ class WindowImpl final : public ContainerOf<Window>, private Host {
   UiResources& Ui() const override { return *ui_; }
   Backdrop Background() const override { return ui_->Palette().WindowBackdrop(); }
 
+  // The outer size in pixels at the window's DPI for a size in 96-DPI pixels, which for a
+  // window made with WindowArgs::clientSize is the area inside the frame.
+  SIZE OuterSize(int width, int height) const;
   static ATOM RegisteredClass();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -58,6 +61,7 @@ class WindowImpl final : public ContainerOf<Window>, private Host {
 
   std::shared_ptr<UiResources> ui_;
   std::string name_;
+  bool clientSize_;
   HWND handle_ = nullptr;
   int dpi_ = 96;
   std::map<std::string, std::unique_ptr<PopupMenu>, std::less<>> menus_;
