@@ -25,11 +25,18 @@ RECT CentringArea(HWND window, HWND owner) {
   return area;
 }
 
+// The program's own icon (resource 1 of a shipped program); test programs have none and
+// show the system's.
+HICON ProgramIcon() {
+  if (HICON own = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) return own;
+  return LoadIconW(nullptr, IDI_APPLICATION);
+}
+
 }  // namespace
 
 ATOM WindowImpl::RegisteredClass() {
-  static const ATOM atom = RegisterWindowClass(
-      kWindowClass, WindowProc, LoadCursorW(nullptr, IDC_ARROW), LoadIconW(nullptr, IDI_APPLICATION));
+  static const ATOM atom =
+      RegisterWindowClass(kWindowClass, WindowProc, LoadCursorW(nullptr, IDC_ARROW), ProgramIcon());
   return atom;
 }
 
