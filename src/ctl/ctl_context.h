@@ -3,8 +3,10 @@
 // own, beside the program, unless --settings names another), the server layout they give
 // (unless --server-root or --mysql-dir override it), the parsed command line and the two
 // output streams (standard output takes the JSON result, the error stream what an
-// operator would have seen in a box, and usage messages).
+// operator would have seen in a box, and usage messages; standard input is read where a
+// command is given "-" for a file).
 
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -19,6 +21,7 @@ struct CtlContext {
   std::string namedSettingsPath;    // VelkarnSettings.ini
   std::string networkSettingsPath;  // Velkarn.ini, beside it
   NamedSettings settings;           // as read, with --server-root / --mysql-dir applied
+  std::istream& in;
   std::ostream& out;
   std::ostream& err;
 

@@ -15,7 +15,7 @@ const std::set<std::string, std::less<>> kGlobalOptions = {"settings", "server-r
 
 std::vector<const Command*> AllCommands() {
   std::vector<const Command*> all;
-  for (const auto group : {SettingsCommands(), ZoneCommands()}) {
+  for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;
@@ -79,7 +79,7 @@ std::string UsageLine(const Command& command) {
 }
 
 int RunVelkarnCtl(const std::vector<std::string>& arguments, const std::string& programDirectory,
-                  std::ostream& out, std::ostream& err) {
+                  std::istream& in, std::ostream& out, std::ostream& err) {
   ParsedCommandLine parsed = ParseCommandLine(arguments, AllFlagNames());
   if (!parsed.commandLine) return Usage(err, parsed.problem, nullptr);
   CommandLine& line = *parsed.commandLine;
@@ -110,7 +110,7 @@ int RunVelkarnCtl(const std::vector<std::string>& arguments, const std::string& 
   const std::string settingsPath = line.Option("settings").value_or(programDirectory + "\\" + kNamedSettingsFileName);
   // Velkarn.ini lies beside the settings file, as both lie beside the console.
   const std::string networkSettingsPath = TextUpToLastSeparator(settingsPath) + kConsoleSettingsFileName;
-  CtlContext context{line, settingsPath, networkSettingsPath, ReadNamedSettingsFile(settingsPath), out, err};
+  CtlContext context{line, settingsPath, networkSettingsPath, ReadNamedSettingsFile(settingsPath), in, out, err};
   if (auto root = line.Option("server-root")) context.settings.serverRoot = *root;
   if (auto mySql = line.Option("mysql-dir")) context.settings.mySqlDir = *mySql;
   return command->run(context, positionals);

@@ -19,7 +19,7 @@ extern "C" int wmain(int, wchar_t**) {
   }
   std::string programDirectory = TextUpToLastSeparator(platform::CurrentProgramPath());
   if (!programDirectory.empty()) programDirectory.pop_back();
-  const int code = ctl::RunVelkarnCtl(*arguments, programDirectory, std::cout, std::cerr);
+  const int code = ctl::RunVelkarnCtl(*arguments, programDirectory, std::cin, std::cout, std::cerr);
   std::cout.flush();
   return code;
 }

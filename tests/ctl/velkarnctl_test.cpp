@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/page_zone_config_options.h"
+#include "clienttools/server_dat_bytes.h"
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
 #include "util/file_utils.h"
@@ -67,10 +68,11 @@ class VelkarnCtlTest : public ::testing::Test {
     f.console.settings.defaultDatabasePassword = "vjrx";
   }
 
-  CtlRun Run(std::vector<std::string> arguments) {
+  CtlRun Run(std::vector<std::string> arguments, std::string input = {}) {
+    std::istringstream in(std::move(input));
     std::ostringstream out, err;
     CtlRun run;
-    run.exitCode = ctl::RunVelkarnCtl(arguments, f.scratch.Path(), out, err);
+    run.exitCode = ctl::RunVelkarnCtl(arguments, f.scratch.Path(), in, out, err);
     run.out = out.str();
     run.err = err.str();
     return run;
@@ -126,7 +128,7 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
   const CtlRun run = Run({"help"});
   EXPECT_EQ(run.exitCode, 0);
   for (const char* command : {"settings show", "zones list", "zones show", "zones add", "zones modify",
-                              "zones remove", "zones write-config"}) {
+                              "zones remove", "zones write-config", "serverlist dump", "serverlist build"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
 }
@@ -231,6 +233,54 @@ TEST_F(VelkarnCtlTest, RefusalsAndFailuresGiveTheirExitCodes) {
   EXPECT_NE(failed.out.find("\"result\": \"failed\""), std::string::npos);
   EXPECT_NE(failed.out.find("DirSet.ini\""), std::string::npos) << failed.out;
   EXPECT_NE(failed.err.find("DirSet.ini"), std::string::npos) << "the operator reads it too";
+}
+
+// Two editions; texts in Chinese, with a byte pair that is no GBK character, a zero byte,
+// and extreme numbers. Ordinals run 1, 2, … as the console writes them.
+std::string SampleServerDat() {
+  testing::FileBytes file;
+  file.Number(2)
+      .Number(1).Text("电信区").Number(2)
+      .SmallZoneRecord(1, SmallZone{{"一区", "魔域一区", "1.2.3.4", "5.6.7.8", "9.9.9.9", "", ""}}, 150, {1, 2, 3, 4})
+      .SmallZoneRecord(2, SmallZone{{std::string("\xFF\x30\0z", 4), "x", "", "", "", "", ""}}, -2147483647 - 1,
+                       {255, 0, 0, 1})
+      .Number(2).Text("网通").Number(0);
+  file.Number(1).Number(1).Text("").Number(1).EmptySmallZoneRecord();
+  return file.str();
+}
+
+TEST_F(VelkarnCtlTest, ServerListDumpThenBuildGivesTheSameBytes) {
+  const std::string original = f.scratch / "Server.dat";
+  WriteFixtureFile(original, SampleServerDat());
+  const CtlRun dump = Run({"serverlist", "dump", original});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  EXPECT_NE(dump.out.find(Utf8("\"电信区\"")), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("\"bytes\": \"ff30007a\""), std::string::npos) << "kept as its bytes";
+
+  const std::string rebuilt = f.scratch / "Rebuilt.dat";
+  const CtlRun build = Run({"serverlist", "build", "-", rebuilt}, dump.out);
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  EXPECT_EQ(ReadFixtureFile(rebuilt), SampleServerDat());
+  EXPECT_NE(build.out.find("\"editions\": 2"), std::string::npos) << build.out;
+}
+
+TEST_F(VelkarnCtlTest, ServerListBadInputIsRefusedAndWritesNothing) {
+  const std::string target = f.scratch / "Server.dat";
+  WriteFixtureFile(target, "old");
+  WriteFixtureFile(f.scratch / "bad.json", "{\"editions\": [{\"bigZones\": 3}]}");
+  const CtlRun badJson = Run({"serverlist", "build", f.scratch / "bad.json", target});
+  EXPECT_EQ(badJson.exitCode, 1);
+  EXPECT_NE(badJson.out.find("editions[0].bigZones"), std::string::npos) << badJson.out;
+  EXPECT_EQ(ReadFixtureFile(target), "old");
+
+  WriteFixtureFile(target, SampleServerDat().substr(0, 30));
+  const CtlRun damaged = Run({"serverlist", "dump", target});
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_NE(damaged.out.find("\"result\": \"refused\""), std::string::npos);
+
+  const CtlRun missing = Run({"serverlist", "dump", f.scratch / "none.dat"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.out.find("none.dat"), std::string::npos);
 }
 
 }  // namespace
