@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs the real velkarnctl.exe as an operator's script would: exit codes, UTF-8 output,
+# GBK files, and Server.dat through a pipe between two processes.
+# Usage: velkarnctl_exe_test.sh VELKARNCTL.EXE [EMULATOR...]
+set -u
+exe=$1
+shift
+run=("$@" "$exe")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+# A host path as the program sees it: Wine maps / to drive Z:.
+winpath() {
+  if command -v cygpath >/dev/null; then cygpath -w "$1"; else local p=${1//\//\\}; printf 'Z:%s' "$p"; fi
+}
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# expect CODE ARGS...: runs the program, keeps its output in $tmp/out and $tmp/err.
+expect() {
+  local want=$1
+  shift
+  "${run[@]}" "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  [[ $got == "$want" ]] || { fail "velkarnctl $* exited $got, expected $want"; cat "$tmp/err"; }
+}
+contains() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
+
+root="$tmp/VARazore"
+mkdir -p "$root/config" "$root/GameServer/1区"
+r=$(winpath "$root")
+settings=$(winpath "$tmp/VelkarnSettings.ini")
+
+expect 0 help
+contains "$tmp/out" "velkarnctl serverlist build"
+expect 64 zones
+[[ ! -s $tmp/out ]] || fail "a usage error printed a result"
+expect 64 zones show 1 2 --server-root "$r"
+expect 64 zones list --bogus 1
+
+expect 0 zones list --server-root "$r" --settings "$settings"
+contains "$tmp/out" '"zones": []'
+expect 1 zones show 7 --server-root "$r" --settings "$settings"
+contains "$tmp/out" '"reason": "没有这个区：7"'
+
+expect 0 zones add --section 1 --ServerName 魔域一区 --Dir 1区 --AccPort 7001 --MsgPort 9529 --PointPort 6001 \
+  --server-root "$r" --settings "$settings"
+iconv -f GBK -t UTF-8 "$root/config/DirSet.ini" >"$tmp/registry" || fail "DirSet.ini is not GBK"
+contains "$tmp/registry" "ServerName=魔域一区"
+expect 0 zones list --server-root "$r" --settings "$settings"
+contains "$tmp/out" '"ServerName": "魔域一区"'
+expect 1 zones add --section 2 --Dir 1区 --AccPort 7002 --MsgPort 9530 --PointPort 6002 \
+  --server-root "$r" --settings "$settings"
+contains "$tmp/out" '该区所在目录已经分配'
+
+# Server.dat: JSON in, file out, then the file through dump | build into another file.
+cat >"$tmp/list.json" <<'JSON'
+{"editions": [{"bigZones": [{"name": "电信", "smallZones": [{"name": "一区", "serverName": "魔域一区",
+ "accountAddress": "1.2.3.4", "address1": "1.2.3.4", "address2": "", "extraNumber": "150",
+ "extraAddress": "1.2.3.4"}]}]}]}
+JSON
+expect 0 serverlist build "$(winpath "$tmp/list.json")" "$(winpath "$tmp/first.dat")"
+"${run[@]}" serverlist dump "$(winpath "$tmp/first.dat")" 2>/dev/null |
+  "${run[@]}" serverlist build - "$(winpath "$tmp/second.dat")" >"$tmp/out" 2>"$tmp/err" ||
+  fail "dump | build: $(cat "$tmp/err")"
+cmp -s "$tmp/first.dat" "$tmp/second.dat" || fail "dump | build changed Server.dat"
+[[ -s $tmp/first.dat ]] || fail "no Server.dat was written"
+
+if ((failures)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "velkarnctl.exe: all checks passed"
