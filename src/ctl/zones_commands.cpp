@@ -93,12 +93,24 @@ int ListZonesCommand(CtlContext& context, const std::vector<std::string>&) {
   return Finish(context, OperationResult::Done(), host, {{"zones", std::move(zones)}});
 }
 
-int ShowZone(CtlContext& context, const std::vector<std::string>& positionals) {
+// Runs `work` on the zone the section names, or refuses when the registry has none;
+// the JSON result names the section, with what `work` adds to `payload`.
+template <typename Work>
+int OnListedZone(CtlContext& context, const std::string& section, Work work) {
   ConsoleHost host(context.err);
-  OperationResult result;
-  const auto row = FindZone(context, positionals[0], result);
-  if (!row) return Finish(context, result, host);
-  return Finish(context, result, host, {{"zone", RowJson(*row, true)}});
+  OperationResult refusal;
+  const auto row = FindZone(context, section, refusal);
+  if (!row) return Finish(context, refusal, host);
+  Json payload = {{"section", JsonText(row->section)}};
+  const OperationResult result = work(*row, host, payload);
+  return Finish(context, result, host, std::move(payload));
+}
+
+int ShowZone(CtlContext& context, const std::vector<std::string>& positionals) {
+  return OnListedZone(context, positionals[0], [](const ZoneRow& row, ConsoleHost&, Json& payload) {
+    payload["zone"] = RowJson(row, true);
+    return OperationResult::Done();
+  });
 }
 
 int AddZone(CtlContext& context, const std::vector<std::string>&) {
@@ -141,38 +153,30 @@ int AddZone(CtlContext& context, const std::vector<std::string>&) {
 }
 
 int ModifyZone(CtlContext& context, const std::vector<std::string>& positionals) {
-  ConsoleHost host(context.err);
-  OperationResult result;
-  const auto row = FindZone(context, positionals[0], result);
-  if (!row) return Finish(context, result, host);
-  // As the editor in modify mode: the texts as stored, the two switches as the editor
-  // starts them ("开启监控" on, "启用双线" off), unless given.
-  ZoneRecord record = row->record;
-  record.appMonitor = "1";
-  record.enabledDouble = "0";
-  ApplyRecordOptions(context.commandLine, record);
-  FixedZoneConfigOptions options = SavedConfigOptions(context);
-  result = SaveZone(context.Layout(), {ZoneEditorMode::Modify, row->section, record, row->record.dir}, options, host);
-  return Finish(context, result, host, {{"section", JsonText(row->section)}});
+  return OnListedZone(context, positionals[0], [&](const ZoneRow& row, ConsoleHost& host, Json&) {
+    // As the editor in modify mode: the texts as stored, the two switches as the editor
+    // starts them ("开启监控" on, "启用双线" off), unless given.
+    ZoneRecord record = row.record;
+    record.appMonitor = "1";
+    record.enabledDouble = "0";
+    ApplyRecordOptions(context.commandLine, record);
+    FixedZoneConfigOptions options = SavedConfigOptions(context);
+    return SaveZone(context.Layout(), {ZoneEditorMode::Modify, row.section, record, row.record.dir}, options, host);
+  });
 }
 
 int RemoveZoneCommand(CtlContext& context, const std::vector<std::string>& positionals) {
-  ConsoleHost host(context.err);
-  OperationResult result;
-  const auto row = FindZone(context, positionals[0], result);
-  if (!row) return Finish(context, result, host);
-  result = RemoveZone(context.Layout(), {row->section, row->record.dir}, host);
-  return Finish(context, result, host, {{"section", JsonText(row->section)}});
+  return OnListedZone(context, positionals[0], [&](const ZoneRow& row, ConsoleHost& host, Json&) {
+    return RemoveZone(context.Layout(), {row.section, row.record.dir}, host);
+  });
 }
 
 int WriteConfigCommand(CtlContext& context, const std::vector<std::string>& positionals) {
-  ConsoleHost host(context.err);
-  OperationResult result;
-  const auto row = FindZone(context, positionals[0], result);
-  if (!row) return Finish(context, result, host);
-  FixedZoneConfigOptions options = SavedConfigOptions(context);
-  result = WriteZoneConfigForPackage(context.Layout(), {row->section, row->record.dir}, options, host);
-  return Finish(context, result, host, {{"section", JsonText(row->section)}, {"packageLabel", JsonText(row->packageLabel)}});
+  return OnListedZone(context, positionals[0], [&](const ZoneRow& row, ConsoleHost& host, Json& payload) {
+    payload["packageLabel"] = JsonText(row.packageLabel);
+    FixedZoneConfigOptions options = SavedConfigOptions(context);
+    return WriteZoneConfigForPackage(context.Layout(), {row.section, row.record.dir}, options, host);
+  });
 }
 
 const std::array<Command, 6> kCommands = {{
