@@ -26,8 +26,10 @@ quietly cmake -S . -B build/bench -DVELKARN_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Rele
 quietly cmake --build build/bench -j "$jobs" --target benchmarks
 quietly cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 quietly cmake --build build/windows -j "$jobs"
-# The product must import nothing but Windows' own DLLs.
-x86_64-w64-mingw32-objdump -p build/windows/bin/Velkarn.exe | sed -n 's/^\tDLL Name: /Velkarn.exe imports /p'
+# The programs we ship must import nothing but Windows' own DLLs.
+for program in Velkarn velkarnctl; do
+  x86_64-w64-mingw32-objdump -p "build/windows/bin/$program.exe" | sed -n "s/^\tDLL Name: /$program.exe imports /p"
+done
 step "release ZIPs"
 bash scripts/release.sh
 
