@@ -29,8 +29,8 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
   PageZoneConfigOptions configOptions(settingsPage, zoneList);
   zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
-    ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, configOptions},
-                      zoneList, mode);
+    ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, configOptions}, mode,
+                    zoneList.Current().Target(), [&](const std::string& section) { zoneList.ZoneSaved(section); });
     editor.Run();
   };
   // The server list lives for the whole run; the editor window over it is one at a time:

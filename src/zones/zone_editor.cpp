@@ -90,10 +90,12 @@ ZoneEditor::Fields::Fields(platform::Window& window)
   window.AddLabel({"标签_提示", "提示：其它相关信息，请去ACC或MSG上配置。", {10, 298, 320, 20}});
 }
 
-ZoneEditor::ZoneEditor(ZoneEditorLinks links, ZoneListPage& zoneList, ZoneEditorMode mode)
+ZoneEditor::ZoneEditor(ZoneEditorLinks links, ZoneEditorMode mode, ZoneTarget current,
+                       std::function<void(const std::string& section)> saved)
     : links_(links),
-      zoneList_(zoneList),
       mode_(mode),
+      current_(std::move(current)),
+      saved_(std::move(saved)),
       // 536 × 347 is the area inside the frame: the buttons sit at its bottom edge.
       window_(links.windows.MakeWindow({"增加区服", "增加区服", 536, 347, false, false, true}, &links.owner)),
       fields_(std::make_unique<Fields>(*window_)) {
@@ -126,7 +128,7 @@ void ZoneEditor::FillForModify() {
   f.autoFill.SetEnabled(false);
   f.save.SetText("修    改");
   f.zoneNumber.SetEnabled(false);
-  const std::string& section = zoneList_.Current().sectionName;
+  const std::string& section = current_.section;
   f.zoneNumber.SetText(section);
   const ProfileSnapshot registry = ZoneRegistry(links_.settings.Layout()).Snapshot();
   for (const TextField& text : TextFields()) text.control->SetText(registry.Value(section, text.key));
@@ -190,13 +192,12 @@ void ZoneEditor::Save() {
     return;
   }
   saving_ = true;
-  const ZoneSaveRequest request{mode_, zoneNumber, RecordFromFields(), zoneList_.Current().dir};
+  const ZoneSaveRequest request{mode_, zoneNumber, RecordFromFields(), current_.dir};
   const OperationResult result = SaveZone(links_.settings.Layout(), request, links_.configOptions, host);
   saving_ = false;
   if (result.outcome == OperationOutcome::Refused) return;
   // The section was written: the saved zone is the current one and the list shows it.
-  zoneList_.SetCurrentSection(zoneNumber);
-  zoneList_.RefreshZoneList();
+  if (saved_) saved_(zoneNumber);
   if (!result.IsDone()) return;
   host.Tell({"操作成功", "", NoticeKind::Information});
   window_->Close();

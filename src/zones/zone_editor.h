@@ -12,7 +12,7 @@
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
 #include "zoneconfig/zone_config_options.h"
-#include "zones/zone_list_page.h"
+#include "zones/zone_operations.h"
 #include "zones/zone_record.h"
 
 namespace velkarn {
@@ -29,7 +29,10 @@ struct ZoneEditorLinks {
 
 class ZoneEditor {
  public:
-  ZoneEditor(ZoneEditorLinks links, ZoneListPage& zoneList, ZoneEditorMode mode);
+  // `current` is the zone the list's menu was opened on; `saved` is called with the zone
+  // number once the zone's section is written, for the list to make it current and refresh.
+  ZoneEditor(ZoneEditorLinks links, ZoneEditorMode mode, ZoneTarget current,
+             std::function<void(const std::string& section)> saved);
 
   ~ZoneEditor();
 
@@ -54,8 +57,9 @@ class ZoneEditor {
   void Save();
 
   ZoneEditorLinks links_;
-  ZoneListPage& zoneList_;
   ZoneEditorMode mode_;
+  ZoneTarget current_;
+  std::function<void(const std::string& section)> saved_;
   // A save in progress: its pauses keep the window live, and a second click of the save
   // or close button must not start another save or close the window under it.
   bool saving_ = false;

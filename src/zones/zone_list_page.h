@@ -53,8 +53,11 @@ class ZoneListPage {
 
   void RefreshZoneList();
   const CurrentZone& Current() const { return current_; }
-  // The zone editor's save makes the saved zone the current one.
-  void SetCurrentSection(const std::string& section) { current_.sectionName = section; }
+  // A zone editor wrote a zone's section: it becomes the current zone and the list shows it.
+  void ZoneSaved(const std::string& section) {
+    current_.sectionName = section;
+    RefreshZoneList();
+  }
 
   // Actions of the context menu that other subsystems provide, by item text.
   std::map<std::string, std::function<void()>, std::less<>> menuActions;

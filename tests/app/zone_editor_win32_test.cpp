@@ -48,8 +48,8 @@ TEST(ZoneEditorOnWin32, EveryControlLiesInsideTheFrame) {
         PostMessageW(editor, WM_CLOSE, 0, 0);
       },
       [](HWND window) { return WideText(window) == L"增加区服"; });
-  ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, options}, zoneList,
-                    ZoneEditorMode::Add);
+  ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, options},
+                    ZoneEditorMode::Add, {}, nullptr);
   editor.Run();
 
   EXPECT_TRUE(editorOpen.Acted());

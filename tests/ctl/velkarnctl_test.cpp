@@ -157,8 +157,8 @@ TEST_F(VelkarnCtlTest, AddModifyAndRemoveWriteWhatTheWindowsWrite) {
   // The windows: add zone 7 in 2区, modify zone 1, delete zone 7.
   PageZoneConfigOptions pageOptions(f.settingsPage, f.zoneList);
   f.zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
-    ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, pageOptions},
-                      f.zoneList, mode);
+    ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, pageOptions}, mode,
+                    f.zoneList.Current().Target(), [&](const std::string& section) { f.zoneList.ZoneSaved(section); });
     editor.Run();
   };
   f.zoneList.RefreshZoneList();
