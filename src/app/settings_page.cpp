@@ -71,8 +71,7 @@ void SettingsPage::SaveSettings() {
   window_.serverPages.SelectPage(MainWindow::kConsolePage);
   WindowOperationHost host(console_.windows, &window_.Window());
   const StartIntervals intervals{programInterval.Text(), zoneInterval.Text()};
-  // Both files are written whatever the other gives: before an installation the server
-  // root's config folder is missing, and the addresses must still be kept.
+  // Both files are written whatever the other gives.
   const OperationResult intervalsSaved = SaveStartIntervals(console_.settings.Layout(), intervals);
   const OperationResult networkSaved = SaveNetworkSettings(
       console_.settingsFilePath, {address1.Text(), address2.Text(), wideNetwork.Checked(), singleMachine.Checked()});

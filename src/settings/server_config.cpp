@@ -1,6 +1,7 @@
 #include "settings/server_config.h"
 
 #include "operations/file_failure.h"
+#include "util/file_utils.h"
 #include "util/profile_file.h"
 
 namespace velkarn {
@@ -15,6 +16,7 @@ StartIntervals ReadStartIntervals(const ServerLayout& layout) {
 }
 
 OperationResult SaveStartIntervals(const ServerLayout& layout, const StartIntervals& intervals) {
+  if (!DirectoryExists(layout.ConfigFolder())) return OperationResult::Done();
   const ProfileFile file(layout.ServerConfigPath());
   const std::pair<std::string_view, std::string_view> keys[] = {
       {"Run_time", intervals.programSeconds}, {"Run_time1", intervals.zoneSeconds}};

@@ -23,7 +23,9 @@ struct StartIntervals {
 // Run_time and Run_time1 of section Time, as stored (empty when missing).
 StartIntervals ReadStartIntervals(const ServerLayout& layout);
 
-// Writes Run_time and Run_time1 of section Time.
+// Writes Run_time and Run_time1 of section Time. A server root without its config folder
+// (no package installed yet) keeps nothing, and that is no failure: the operator sets the
+// console up before the first installation.
 OperationResult SaveStartIntervals(const ServerLayout& layout, const StartIntervals& intervals);
 
 }  // namespace velkarn

@@ -13,6 +13,7 @@ struct ServerLayout {
   std::string serverRoot;
   std::string mySqlDir;
 
+  std::string ConfigFolder() const { return serverRoot + "\\config"; }
   std::string RegistryPath() const { return serverRoot + "\\config\\DirSet.ini"; }
   // The server root's own settings file, Config.ini: package label and start intervals.
   std::string ServerConfigPath() const { return serverRoot + "\\config\\config.ini"; }

@@ -74,9 +74,23 @@ TEST(SettingsPage, SaveWithoutTheConfigFolderStillReportsSuccess) {
   f.settingsPage.LoadSettingsPage();
   f.settingsPage.saveButton.Click();
   EXPECT_FALSE(testing::PathExists(f.console.settings.Layout().ServerConfigPath()));
-  EXPECT_EQ(f.windows.Messages().size(), 1u);
+  EXPECT_EQ(f.windows.Messages(), (std::vector<ShownMessage>{{"保存成功", "信息：", MessageForm::Plain}}));
   EXPECT_EQ(ReadFixtureFile(f.console.settingsFilePath),
             "[Time]\r\nQ_IP=\r\nQ_IP1=0.0.0.0\r\n外网=真\r\n单机=假\r\n");
+}
+
+TEST(SettingsPage, AFailedSaveSaysWhichFileAndNotSuccess) {
+  ConsoleFixture f("save-fails");
+  WriteFixtureFile(f.console.settingsFilePath, "[Time]\r\nQ_IP=1.2.3.4\r\n");
+  testing::MakeReadOnly(f.console.settingsFilePath);
+  f.settingsPage.LoadSettingsPage();
+  f.settingsPage.saveButton.Click();
+  ASSERT_EQ(f.windows.Messages().size(), 1u);
+  const ShownMessage& shown = f.windows.Messages()[0];
+  EXPECT_EQ(shown.title, "保存失败");
+  EXPECT_EQ(shown.form, MessageForm::Error);
+  EXPECT_TRUE(shown.text.starts_with("无法写入文件\r\n" + f.console.settingsFilePath + "\r\n")) << shown.text;
+  EXPECT_EQ(ReadFixtureFile(f.console.settingsFilePath), "[Time]\r\nQ_IP=1.2.3.4\r\n");
 }
 
 TEST(SettingsPage, ARefreshDiscardsUnsavedEditsButKeepsTheIntervals) {
