@@ -5,9 +5,11 @@ namespace {
 
 using platform::Rect;
 
-// The right-hand area beside the side panel, in the window's client coordinates.
-constexpr Rect kPagesArea{196, 4, 725, 445};
-constexpr Rect kInnerPagesArea{6, 6, 706, 404};
+// The side panel is 184 × 472; the pages beside it take the same height and the rest of
+// the width, in the window's client coordinates (945 × 492 inside the frame).
+constexpr Rect kSidePanel{4, 4, 184, 472};
+constexpr Rect kPagesArea{196, 4, 741, 472};
+constexpr Rect kInnerPagesArea{6, 6, 722, 431};
 
 platform::PageControl& AddDeployPages(platform::Container& page) {
   auto& deployPages = page.AddPageControl(
@@ -26,8 +28,8 @@ MainWindow::MainWindow(platform::WindowSystem& windows)
     : window_(windows.MakeWindow({"主窗口", "", kWidth, kHeight, /*resizable=*/false,
                                   /*minimizable=*/true, /*clientSize=*/true},
                                  nullptr)),
-      sidePanel_(window_->AddGroupBox({"外形框1", "", {4, 4, 184, 445}})),
-      versionFrame_(sidePanel_.AddGroupBox({"外形框2", "", {8, 400, 168, 36}})),
+      sidePanel_(window_->AddGroupBox({"外形框1", "", kSidePanel})),
+      versionFrame_(sidePanel_.AddGroupBox({"外形框2", "", {8, 426, 168, 36}})),
       systemNameLabel(sidePanel_.AddLabel({"标签10", "", {8, 14, 168, 24}})),
       logo(sidePanel_.AddPictureBox({"图片框2", "魔域", {52, 44, 80, 80}})),
       mainButton(sidePanel_.AddButton({"主控制区", "主控制区", {22, 140, 140, 32}})),
