@@ -1,0 +1,14 @@
+#pragma once
+// The address-echo page: a page that names the caller's public address between two
+// markers, "您的本地上网IP是：<h2>" and "</h2>".
+
+#include <string>
+#include <string_view>
+
+namespace velkarn {
+
+// The text between the first opening marker and the next closing one, unchanged (not
+// trimmed, not checked as an address); empty when either marker is missing.
+std::string AddressFromEchoPage(std::string_view body);
+
+}  // namespace velkarn
