@@ -90,7 +90,7 @@ class PackageServiceTest(unittest.TestCase):
         code, errors = cls.service.Stop()
         cls.scratch.cleanup()
         assert code == 0, f"the service ended with {code}"
-        assert "Traceback" not in errors, errors
+        assert errors == "", errors
 
     def setUp(self):
         self.SetFaults("")
@@ -200,7 +200,7 @@ class PackageServiceTest(unittest.TestCase):
         finally:
             code, errors = other.Stop()
         self.assertEqual(code, 0)
-        self.assertNotIn("Traceback", errors)
+        self.assertEqual(errors, "")
 
     def test_a_bad_fault_on_the_command_line_is_refused(self):
         for fault in ("* explode", "* delay=soon", "* drop-after=-1", "/x not-found=3", "*"):

@@ -124,6 +124,7 @@ class RequestLog:
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "VelkarnPackageService/1"
+    timeout = 60  # a client that sends nothing, or reads nothing, is let go after a minute
 
     def version_string(self):
         return self.server_version
