@@ -143,10 +143,11 @@ class DemoPackagesTest(unittest.TestCase):
         self.assertEqual(lines[-1], "")
         self.assertEqual(lines[0], "[1]")
         self.assertEqual(lines[17], "[2]")
-        for zone, start in ((1, 1), (2, 18)):
+        for start in (1, 18):
             keys = [line.split("=", 1)[0] for line in lines[start:start + 16]]
             self.assertEqual(keys, ZONE_KEYS)
-        self.assertIn(f"Dir=1区", lines)
+        self.assertEqual(len(lines), 35)
+        self.assertIn("Dir=1区", lines)
         self.assertIn("AccServer=D:\\VARazore\\GameServer\\2区\\ACCServer\\AccountServer.exe",
                       lines)
 
