@@ -41,14 +41,15 @@ fi
 
 # The package service lives as long as this script.
 service_pid=
+port_file="$state/package-service.port"
 stop_package_service() {
   if [[ -n $service_pid ]]; then
     kill "$service_pid" 2>/dev/null || true
     wait "$service_pid" 2>/dev/null || true
     service_pid=
   fi
+  rm -f "$port_file"
 }
-port_file="$state/package-service.port"
 rm -f "$port_file"
 python3 tools/package-service/package_service.py --root "$packages" --port 8080 \
   --port-file "$port_file" --log "$state/package-service.log" >/dev/null &

@@ -209,6 +209,14 @@ class PackageServiceTest(unittest.TestCase):
                                         capture_output=True, timeout=20)
                 self.assertEqual(result.returncode, 2)
 
+    def test_a_taken_port_ends_the_service_with_a_message(self):
+        result = subprocess.run([sys.executable, SERVICE, "--root", self.root,
+                                 "--port", str(self.service.port)],
+                                capture_output=True, text=True, timeout=20)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(f"cannot listen on 127.0.0.1:{self.service.port}", result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
+
     def test_clients_that_go_away_leave_the_service_running(self):
         for _ in range(5):
             with socket.create_connection(("127.0.0.1", self.service.port)) as connection:

@@ -260,7 +260,12 @@ def Main(argv=None):
     if not os.path.isdir(root):
         parser.error(f"not a folder: {args.root}")
 
-    server = PackageServer(("127.0.0.1", args.port), Handler)
+    try:
+        server = PackageServer(("127.0.0.1", args.port), Handler)
+    except OSError as error:
+        print(f"package service: cannot listen on 127.0.0.1:{args.port}: {error.strerror}",
+              file=sys.stderr, flush=True)
+        return 1
     server.root = root
     server.echo_address = args.echo_address
     server.faults = FaultTable(fixed, args.fault_file)
