@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds the console and starts Velkarn.exe under Wine with a drive
-# D: inside the build tree (build/demo/drive-d). On a desktop the window stays open until
-# you close it; without a display it runs on a private Xvfb, a screenshot is saved and
-# the console is closed again.
+# D: inside the build tree (build/demo/drive-d) and the demo package service on
+# 127.0.0.1:8080 (build/demo/packages), which the console's default settings point at.
+# On a desktop the window stays open until you close it; without a display it runs on a
+# private Xvfb, a screenshot is saved and the console is closed again. The package
+# service ends with the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export LANG=${LANG:-C.UTF-8}
 bash scripts/setup.sh
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/windows -j "$(nproc)" --target Velkarn >/dev/null
+cmake --build build/windows -j "$(nproc)" --target Velkarn standin_account_server >/dev/null
 
 state=build/demo
 exe=build/windows/bin/Velkarn.exe
@@ -27,13 +29,51 @@ if [[ ! -d $demo_root ]]; then
       "$zone" "$zone" "$zone" "$zone" "$zone" "$zone" "$zone"
   done | gbk > "$demo_root/config/DirSet.ini"
 fi
+
+# The packages the console downloads, rebuilt when the builder or the stand-in is newer.
+packages="$state/packages"
+builder=tools/demo-packages/build-demo-packages.py
+account_server=build/windows/standins/AccountServer.exe
+if [[ ! -f $packages/packages.txt || $builder -nt $packages/packages.txt ||
+      $account_server -nt $packages/packages.txt ]]; then
+  python3 "$builder" --output "$packages" --account-server "$account_server" --port 8080
+fi
+
+# The package service lives as long as this script.
+service_pid=
+port_file="$state/package-service.port"
+stop_package_service() {
+  if [[ -n $service_pid ]]; then
+    kill "$service_pid" 2>/dev/null || true
+    wait "$service_pid" 2>/dev/null || true
+    service_pid=
+  fi
+  rm -f "$port_file"
+}
+rm -f "$port_file"
+python3 tools/package-service/package_service.py --root "$packages" --port 8080 \
+  --port-file "$port_file" --log "$state/package-service.log" >/dev/null &
+service_pid=$!
+trap stop_package_service EXIT
+for _ in $(seq 50); do
+  if [[ -f $port_file ]] || ! kill -0 "$service_pid" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if [[ -f $port_file ]]; then
+  echo "Demo package service: http://127.0.0.1:8080/ (requests in $state/package-service.log)"
+else
+  echo "Demo package service did not start (is port 8080 taken?); the console runs without it"
+  stop_package_service
+fi
+
 if [[ -n ${DISPLAY:-} ]]; then
-  exec tools/wine/wine-run --state "$state" --timeout 86400 "$exe"
+  tools/wine/wine-run --state "$state" --timeout 86400 "$exe"
+  exit
 fi
 
 source tools/wine/session.sh
 wine_session_begin "$state"
-trap wine_session_end EXIT
+trap 'stop_package_service; wine_session_end' EXIT
 tools/wine/wine-run --state "$state" --timeout 120 "$exe" &
 console=$!
 sleep "${VELKARN_SCREENSHOT_DELAY:-8}"

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Builds the demo packages into a scratch folder and checks what the console would find in
+them: archives that open, the paths of a server root, the files' bytes and the manifest."""
+
+import argparse
+import io
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+SOURCE_ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILDER = os.path.join(SOURCE_ROOT, "tools", "demo-packages", "build-demo-packages.py")
+ACCOUNT_SERVER = None
+
+SERVER_PACKAGES = {"345": 4, "898": 1, "1640": 7, "1643": 8}
+ZONE_KEYS = ["ServerName", "Dir", "AccPort", "MsgPort", "PointPort", "SqlDBIp", "SqlDBPort",
+             "SqlDBUser", "SqlDBPass", "SqlDBName", "AccServer", "MsgServer", "NpcServer",
+             "AppMonitor", "EnabledDouble", "RunGateIcoIndex"]
+
+
+def EntryName(info):
+    """The entry's name as the console's extractor must read it: UTF-8 when the flag says
+    so, GBK bytes otherwise (zipfile hands those over as code page 437)."""
+    if info.flag_bits & 0x800:
+        return info.filename
+    return info.filename.encode("cp437").decode("gbk")
+
+
+def ManifestEntry(manifest_text, number):
+    section = re.search(r"\[start\](.*?)\[end\]", manifest_text, re.S | re.I)
+    if not section:
+        return ""
+    entry = re.search(rf"\[dowload{number}\](.*?)\[/dowload{number}\]", section.group(1), re.I)
+    return entry.group(1) if entry else ""
+
+
+class DemoPackagesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="velkarn-demo-packages-")
+        cls.output = os.path.join(cls.scratch.name, "packages")
+        account_server = ACCOUNT_SERVER
+        if account_server is None:
+            account_server = os.path.join(cls.scratch.name, "AccountServer.exe")
+            with open(account_server, "wb") as f:
+                f.write(b"MZ stand-in for the test\x00\x01\x02")
+        with open(account_server, "rb") as f:
+            cls.account_server_bytes = f.read()
+        cls.sign_log = os.path.join(cls.scratch.name, "signed.txt")
+        sign_command = f"{sys.executable} -c \"import sys; open(sys.argv[1], 'w').write(sys.argv[2])\" {cls.sign_log}"
+        subprocess.run([sys.executable, BUILDER, "--output", cls.output, "--port", "18080",
+                        "--account-server", account_server, "--sign-command", sign_command],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(cls.output, "packages.txt"), "rb") as f:
+            cls.manifest = f.read().decode("gbk")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def Open(self, file_name):
+        return zipfile.ZipFile(os.path.join(self.output, file_name))
+
+    def Files(self, archive):
+        return {EntryName(info): archive.read(info) for info in archive.infolist()
+                if not info.is_dir()}
+
+    def test_every_archive_opens_and_its_entries_read_back(self):
+        names = sorted(n for n in os.listdir(self.output) if n.endswith(".zip"))
+        self.assertEqual(names, ["dll-164X.zip", "dll-345.zip", "dll-898.zip", "gm-tool.zip",
+                                 "hot-update.zip", "server-1640.zip", "server-1643.zip",
+                                 "server-345.zip", "server-898.zip", "web-server.zip"])
+        for name in names:
+            with self.subTest(name), self.Open(name) as archive:
+                self.assertIsNone(archive.testzip())
+
+    def test_the_manifest_lists_every_entry_and_nothing_for_nine(self):
+        expected = {1: "server-898.zip", 2: "dll-898.zip", 3: "dll-345.zip",
+                    4: "server-345.zip", 5: "gm-tool.zip", 6: "web-server.zip",
+                    7: "server-1640.zip", 8: "server-1643.zip", 10: "dll-164X.zip",
+                    11: "hot-update.zip"}
+        for number in range(1, 13):
+            with self.subTest(entry=number):
+                address = ManifestEntry(self.manifest, number)
+                if number in expected:
+                    self.assertEqual(address, f"http://127.0.0.1:18080/{expected[number]}")
+                    self.assertTrue(os.path.isfile(os.path.join(self.output, expected[number])))
+                else:
+                    self.assertEqual(address, "")
+        self.assertIn("\r\n", self.manifest)
+
+    def test_the_sign_command_gets_the_manifest(self):
+        with open(self.sign_log, encoding="utf-8") as f:
+            self.assertEqual(f.read(), os.path.join(self.output, "packages.txt"))
+
+    def test_server_packages_hold_a_server_root(self):
+        expected = (["VARazore/config/DirSet.ini", "VARazore/config/Config.ini",
+                     "VARazore/Tool/模板/ACCServer/AccountServer.exe",
+                     "VARazore/Tool/模板/ACCServer/config.ini",
+                     "VARazore/Tool/模板/Gameserver/config.ini",
+                     "VARazore/Tool/模板/Gameserver/MsgServer.exe",
+                     "VARazore/Tool/数据库/db.opt", "VARazore/MYSQL.dat"]
+                    + [f"VARazore/Tool/图标/数字{n}.ico" for n in range(100)])
+        for version in SERVER_PACKAGES:
+            with self.subTest(version), self.Open(f"server-{version}.zip") as archive:
+                files = self.Files(archive)
+                for path in expected:
+                    self.assertIn(path, files)
+                self.assertEqual(files["VARazore/Tool/模板/ACCServer/AccountServer.exe"],
+                                 self.account_server_bytes)
+                self.assertEqual(files["VARazore/config/Config.ini"],
+                                 f"[Eail_bak]\r\nbiaoshi={version}服务端\r\n".encode("gbk"))
+                self.assertTrue(all(name.startswith("VARazore/") for name in files))
+
+    def test_old_packages_store_gbk_names_and_new_ones_utf8_names(self):
+        cases = {"server-345.zip": False, "server-898.zip": False, "dll-345.zip": False,
+                 "dll-898.zip": False, "gm-tool.zip": False, "server-1640.zip": True,
+                 "server-1643.zip": True, "dll-164X.zip": True, "hot-update.zip": True}
+        for name, utf8 in cases.items():
+            with self.subTest(name), self.Open(name) as archive:
+                chinese = [info for info in archive.infolist() if not info.filename.isascii()]
+                self.assertTrue(chinese)
+                for info in chinese:
+                    self.assertEqual(bool(info.flag_bits & 0x800), utf8, info.filename)
+
+    def test_gbk_names_are_the_gbk_bytes_in_the_archive(self):
+        with open(os.path.join(self.output, "server-898.zip"), "rb") as f:
+            data = f.read()
+        self.assertIn("VARazore/Tool/模板/ACCServer/AccountServer.exe".encode("gbk"), data)
+        self.assertNotIn("模板".encode("utf-8"), data)
+
+    def test_zone_registry_holds_two_zones_of_sixteen_keys(self):
+        with self.Open("server-1640.zip") as archive:
+            data = self.Files(archive)["VARazore/config/DirSet.ini"]
+        text = data.decode("gbk")
+        self.assertNotIn("\n", text.replace("\r\n", ""))
+        lines = text.split("\r\n")
+        self.assertEqual(lines[-1], "")
+        self.assertEqual(lines[0], "[1]")
+        self.assertEqual(lines[17], "[2]")
+        for start in (1, 18):
+            keys = [line.split("=", 1)[0] for line in lines[start:start + 16]]
+            self.assertEqual(keys, ZONE_KEYS)
+        self.assertEqual(len(lines), 35)
+        self.assertIn("Dir=1区", lines)
+        self.assertIn("AccServer=D:\\VARazore\\GameServer\\2区\\ACCServer\\AccountServer.exe",
+                      lines)
+
+    def test_message_server_carries_the_port_after_the_first_marker(self):
+        with self.Open("server-345.zip") as archive:
+            data = self.Files(archive)["VARazore/Tool/模板/Gameserver/MsgServer.exe"]
+        at = data.find(b"\x79\x00\xbb")
+        self.assertGreater(at, 0)
+        self.assertEqual(data.count(b"\x79\x00\xbb"), 1)
+        self.assertEqual(struct.unpack_from("<I", data, at + 3)[0], 5816)
+
+    def test_icons_are_valid_single_image_icons(self):
+        with self.Open("server-1643.zip") as archive:
+            files = self.Files(archive)
+        for number in (0, 7, 99):
+            with self.subTest(number):
+                icon = files[f"VARazore/Tool/图标/数字{number}.ico"]
+                reserved, kind, count = struct.unpack_from("<HHH", icon, 0)
+                self.assertEqual((reserved, kind, count), (0, 1, 1))
+                width, height, _, _, _, bits, size, offset = struct.unpack_from(
+                    "<BBBBHHII", icon, 6)
+                self.assertEqual((width, height, bits), (16, 16, 32))
+                self.assertEqual(offset + size, len(icon))
+                self.assertEqual(struct.unpack_from("<I", icon, offset)[0], 40)
+
+    def test_mysql_archive_holds_the_mysql_folder(self):
+        with self.Open("server-898.zip") as archive:
+            inner = self.Files(archive)["VARazore/MYSQL.dat"]
+        with zipfile.ZipFile(io.BytesIO(inner)) as mysql:
+            self.assertIsNone(mysql.testzip())
+            names = mysql.namelist()
+        self.assertIn("MySQL/bin/", names)
+        self.assertIn("MySQL/bin/mysqld-nt.exe", names)
+        self.assertIn("MySQL/my.ini", names)
+
+    def test_tool_packages_hold_their_programs_at_the_top(self):
+        cases = {"gm-tool.zip": "Corvane.exe", "web-server.zip": "ZeRovOduder.exe",
+                 "hot-update.zip": "魔域热更新.exe"}
+        for name, program in cases.items():
+            with self.subTest(name), self.Open(name) as archive:
+                self.assertIn(program, self.Files(archive))
+
+    def test_a_second_build_gives_the_same_bytes(self):
+        again = os.path.join(self.scratch.name, "again")
+        account_server = os.path.join(self.scratch.name, "again-AccountServer.exe")
+        with open(account_server, "wb") as f:
+            f.write(self.account_server_bytes)
+        subprocess.run([sys.executable, BUILDER, "--output", again, "--port", "18080",
+                        "--account-server", account_server], check=True,
+                       stdout=subprocess.DEVNULL)
+        for name in sorted(os.listdir(again)):
+            with self.subTest(name):
+                with open(os.path.join(again, name), "rb") as a, \
+                        open(os.path.join(self.output, name), "rb") as b:
+                    self.assertEqual(a.read(), b.read())
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--account-server")
+    args, rest = parser.parse_known_args()
+    ACCOUNT_SERVER = args.account_server
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

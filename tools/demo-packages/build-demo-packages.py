@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Builds the demo packages and their manifest into one folder.
+
+Four server packages (345, 898, 1640, 1643), the DLL packages of the patch builder, the GM
+tool, the web server and the hot-update tool, each a ZIP archive, and packages.txt, the
+manifest that points at them on the local package service. Python 3 standard library only;
+the archives are made at build time and are the same bytes on every run.
+
+Entry names: the old packages (345, 898, their DLL packages and the GM tool) store Chinese
+names as GBK bytes without the UTF-8 flag, as the archivers of their time did; the newer
+ones (1640, 1643, the 164X DLL package and the hot-update tool) store UTF-8 names with the
+flag set. MYSQL.dat and the web server hold ASCII names only.
+"""
+
+import argparse
+import io
+import os
+import shlex
+import struct
+import subprocess
+import sys
+import zipfile
+
+FIXED_TIME = (2024, 1, 1, 0, 0, 0)
+ROOT_FOLDER = "VARazore"
+SERVER_ROOT = "D:\\VARazore"
+MSG_MARKER = b"\x79\x00\xbb"
+
+# Manifest entry -> (served file, what it is). Entry 9 is not used.
+SERVER_PACKAGES = {"898": 1, "345": 4, "1640": 7, "1643": 8}
+DLL_PACKAGES = {"898": 2, "345": 3, "164X": 10}
+GM_TOOL_ENTRY = 5
+WEB_SERVER_ENTRY = 6
+HOT_UPDATE_ENTRY = 11
+GBK_NAMED = {"345", "898"}
+
+
+def ServerPackageFile(version):
+    return f"server-{version}.zip"
+
+
+def DllPackageFile(kind):
+    return f"dll-{kind}.zip"
+
+
+GM_TOOL_FILE = "gm-tool.zip"
+WEB_SERVER_FILE = "web-server.zip"
+HOT_UPDATE_FILE = "hot-update.zip"
+
+
+class GbkNamedEntry(zipfile.ZipInfo):
+    """An entry whose name is stored as GBK bytes without the UTF-8 flag."""
+
+    def _encodeFilenameFlags(self):
+        return self.filename.encode("gbk"), self.flag_bits & ~0x800
+
+
+class Archive:
+    """Collects entries in order and gives the ZIP's bytes."""
+
+    def __init__(self, gbk_names):
+        self._entries = []
+        self._gbk_names = gbk_names
+
+    def AddFile(self, name, data):
+        self._entries.append((name, data))
+
+    def AddFolder(self, name):
+        self._entries.append((name.rstrip("/") + "/", None))
+
+    def Bytes(self):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w") as archive:
+            for name, data in self._entries:
+                entry_type = GbkNamedEntry if self._gbk_names else zipfile.ZipInfo
+                entry = entry_type(name, date_time=FIXED_TIME)
+                entry.create_system = 0
+                if data is None:
+                    entry.external_attr = 0x10
+                    archive.writestr(entry, b"")
+                else:
+                    entry.compress_type = zipfile.ZIP_DEFLATED
+                    archive.writestr(entry, data)
+        return buffer.getvalue()
+
+
+def Gbk(text):
+    return text.replace("\n", "\r\n").encode("gbk")
+
+
+def ZoneRegistry(version):
+    """DirSet.ini with two zones, the sixteen keys in the zone editor's order."""
+    base_acc, base_msg, base_point = {"345": (7000, 9520, 6000), "898": (7100, 9620, 6100),
+                                      "1640": (7200, 9720, 6200), "1643": (7300, 9820, 6300)}[version]
+    lines = []
+    for zone in (1, 2):
+        folder = f"{SERVER_ROOT}\\GameServer\\{zone}区"
+        lines += [f"[{zone}]", f"ServerName=魔域{zone}区", f"Dir={zone}区",
+                  f"AccPort={base_acc + zone}", f"MsgPort={base_msg + zone}",
+                  f"PointPort={base_point + zone}", "SqlDBIp=127.0.0.1", "SqlDBPort=3306",
+                  "SqlDBUser=test", "SqlDBPass=vjrx", f"SqlDBName=top{zone}",
+                  f"AccServer={folder}\\ACCServer\\AccountServer.exe",
+                  f"MsgServer={folder}\\Gameserver\\MsgServer.exe",
+                  f"NpcServer={folder}\\Gameserver\\NpcServer.exe",
+                  "AppMonitor=1", "EnabledDouble=0", f"RunGateIcoIndex={zone}"]
+    return Gbk("\n".join(lines) + "\n")
+
+
+def MessageServer(port):
+    """A small stand-in for MsgServer.exe: the port marker and its port, in filler bytes
+    that hold no other marker."""
+    head = b"MZ" + b"\x00" * 62 + b"Velkarn demo message server\x00"
+    return head + b"\x90" * 32 + MSG_MARKER + struct.pack("<I", port) + b"\x90" * 32
+
+
+def Icon(number):
+    """A valid 16 x 16, 32-bit .ico whose colour follows the number."""
+    size = 16
+    colour = struct.pack("<BBBB", (number * 37) % 256, (number * 91) % 256, 200, 255)
+    pixels = colour * (size * size)
+    mask = b"\x00" * (4 * size)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
+                         len(pixels) + len(mask), 0, 0, 0, 0)
+    image = header + pixels + mask
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 6 + 16)
+    return directory + entry + image
+
+
+def MySqlArchive():
+    archive = Archive(gbk_names=False)
+    archive.AddFolder("MySQL")
+    archive.AddFolder("MySQL/bin")
+    archive.AddFile("MySQL/bin/mysqld-nt.exe", b"MZ demo placeholder for mysqld-nt.exe\n")
+    archive.AddFolder("MySQL/data")
+    archive.AddFile("MySQL/my.ini", Gbk(
+        "[mysqld]\nbasedir=D:/MySQL\ndatadir=D:/MySQL/data\nport=3306\n"))
+    return archive.Bytes()
+
+
+def ServerPackage(version, account_server, mysql_archive):
+    top = ROOT_FOLDER
+    template = f"{top}/Tool/模板"
+    archive = Archive(gbk_names=version in GBK_NAMED)
+    archive.AddFolder(top)
+    archive.AddFolder(f"{top}/config")
+    archive.AddFile(f"{top}/config/DirSet.ini", ZoneRegistry(version))
+    archive.AddFile(f"{top}/config/Config.ini", Gbk(f"[Eail_bak]\nbiaoshi={version}服务端\n"))
+    for zone in (1, 2):
+        archive.AddFolder(f"{top}/GameServer/{zone}区")
+    archive.AddFolder(f"{top}/WEB")
+    archive.AddFolder(f"{template}/ACCServer")
+    archive.AddFile(f"{template}/ACCServer/AccountServer.exe", account_server)
+    archive.AddFile(f"{template}/ACCServer/config.ini",
+                    Gbk("[System]\nSERVER_TITLE=模板\nLOGLEVEL=1\n"))
+    archive.AddFolder(f"{template}/Gameserver")
+    archive.AddFile(f"{template}/Gameserver/config.ini",
+                    Gbk("[System]\nSERVERNAME=模板\nSERVER_TITLE=模板\nMAXPLAYERS=2000\n"))
+    archive.AddFile(f"{template}/Gameserver/MsgServer.exe", MessageServer(5816))
+    archive.AddFolder(f"{top}/Tool/图标")
+    for number in range(100):
+        archive.AddFile(f"{top}/Tool/图标/数字{number}.ico", Icon(number))
+    database = f"{top}/Tool/数据库"
+    archive.AddFolder(database)
+    archive.AddFile(f"{database}/db.opt", b"default-character-set=gbk\n")
+    for table in ("account", "cq_user", "cq_item"):
+        for extension in ("frm", "MYD", "MYI"):
+            archive.AddFile(f"{database}/{table}.{extension}",
+                            f"demo placeholder for table {table}\n".encode("ascii"))
+    archive.AddFile(f"{top}/MYSQL.dat", mysql_archive)
+    return archive.Bytes()
+
+
+def DllPackage(kind):
+    archive = Archive(gbk_names=kind in GBK_NAMED)
+    archive.AddFile("Graphic.dll", f"MZ demo placeholder DLL for {kind}\n".encode("ascii"))
+    archive.AddFile("Network.dll", f"MZ demo placeholder DLL for {kind}\n".encode("ascii"))
+    archive.AddFolder("ini")
+    archive.AddFile("ini/补丁说明.ini", Gbk(f"[补丁]\n版本={kind}\n"))
+    return archive.Bytes()
+
+
+def ToolPackage(program, readme, gbk_names, program_bytes):
+    archive = Archive(gbk_names=gbk_names)
+    archive.AddFile(program, program_bytes)
+    archive.AddFile(readme, Gbk("演示用的占位文件。\n"))
+    return archive.Bytes()
+
+
+def Manifest(port, entries):
+    lines = ["Velkarn demo package manifest", "[start]"]
+    for number in sorted(entries):
+        lines.append(f"[dowload{number}]http://127.0.0.1:{port}/{entries[number]}"
+                     f"[/dowload{number}]")
+    lines.append("[end]")
+    return Gbk("\n".join(lines) + "\n")
+
+
+def WriteFile(path, data):
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as f:
+        f.write(data)
+    os.replace(temporary, path)
+
+
+def StandIn(standin_dir, name):
+    """A built stand-in program of that name when there is one, else a placeholder."""
+    if standin_dir:
+        path = os.path.join(standin_dir, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                return f.read()
+    return f"MZ demo placeholder for {name}\n".encode("utf-8")
+
+
+def Main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--output", required=True, help="folder to build into")
+    parser.add_argument("--account-server", required=True,
+                        help="the built stand-in AccountServer.exe")
+    parser.add_argument("--standin-dir",
+                        help="folder of other built stand-ins (ZeRovOduder.exe, Corvane.exe, ...)")
+    parser.add_argument("--port", type=int, default=8080,
+                        help="port of the package service in the manifest's addresses")
+    parser.add_argument("--sign-command",
+                        help="command run with the manifest's path as last argument")
+    args = parser.parse_args(argv)
+
+    with open(args.account_server, "rb") as f:
+        account_server = f.read()
+    os.makedirs(args.output, exist_ok=True)
+    output = lambda name: os.path.join(args.output, name)
+
+    entries = {}
+    mysql_archive = MySqlArchive()
+    for version, number in SERVER_PACKAGES.items():
+        WriteFile(output(ServerPackageFile(version)),
+                  ServerPackage(version, account_server, mysql_archive))
+        entries[number] = ServerPackageFile(version)
+    for kind, number in DLL_PACKAGES.items():
+        WriteFile(output(DllPackageFile(kind)), DllPackage(kind))
+        entries[number] = DllPackageFile(kind)
+    WriteFile(output(GM_TOOL_FILE), ToolPackage(
+        "Corvane.exe", "说明.txt", True, StandIn(args.standin_dir, "Corvane.exe")))
+    entries[GM_TOOL_ENTRY] = GM_TOOL_FILE
+    WriteFile(output(WEB_SERVER_FILE), ToolPackage(
+        "ZeRovOduder.exe", "readme.txt", False, StandIn(args.standin_dir, "ZeRovOduder.exe")))
+    entries[WEB_SERVER_ENTRY] = WEB_SERVER_FILE
+    WriteFile(output(HOT_UPDATE_FILE), ToolPackage(
+        "魔域热更新.exe", "说明.txt", False, StandIn(args.standin_dir, "魔域热更新.exe")))
+    entries[HOT_UPDATE_ENTRY] = HOT_UPDATE_FILE
+
+    manifest = output("packages.txt")
+    WriteFile(manifest, Manifest(args.port, entries))
+    if args.sign_command:
+        result = subprocess.run(shlex.split(args.sign_command) + [manifest])
+        if result.returncode != 0:
+            print(f"build-demo-packages: signing failed ({result.returncode})", file=sys.stderr)
+            return 1
+    print(f"build-demo-packages: {len(entries)} packages and packages.txt in {args.output}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(Main())
