@@ -14,6 +14,7 @@
 #include "platform/wide_text.h"
 #include "util/file_utils.h"
 #include "util/gbk_text.h"
+#include "util/path_text.h"
 
 // minizip's Win32 file functions with wide (UTF-16) paths. Declared here because their
 // header includes <windows.h>, which only platform/win32 may include.
@@ -38,8 +39,10 @@ UniqueZip OpenArchive(const std::string& archive) {
   return UniqueZip(unzOpen2_64(wide.c_str(), &functions));
 }
 
+// `entry` empty: the damage lies outside any one entry.
 OperationResult Damaged(const std::string& archive, const std::string& entry) {
-  return OperationResult::Failed("压缩包已损坏，无法解压“" + entry + "”", archive, {});
+  return OperationResult::Failed(
+      entry.empty() ? "压缩包已损坏" : "压缩包已损坏，无法解压“" + entry + "”", archive, {});
 }
 
 // The sum of the sizes the entries declare, or nullopt when the central directory can't
@@ -84,7 +87,7 @@ class Extractor {
             OperationHost& host, std::uint64_t progressUnits)
       : zip_(zip),
         archive_(archive),
-        target_(target),
+        base_(WithTrailingSeparator(target)),
         checker_(platform::Utf8ToGbk),
         progress_(host, progressUnits),
         host_(host) {}
@@ -143,7 +146,7 @@ class Extractor {
     }
     if (path.directory) folderEnds.push_back(relative.size());
     for (std::size_t end : folderEnds) {
-      const std::string folder = target_ + "\\" + relative.substr(0, end);
+      const std::string folder = base_ + relative.substr(0, end);
       if (madeFolders_.count(folder)) continue;
       const auto attributes = platform::QueryPathAttributes(folder);
       if (attributes && attributes->link) {
@@ -158,7 +161,7 @@ class Extractor {
   }
 
   OperationResult WriteFile(const unz_file_info64& info, const CheckedZipEntry& entry) {
-    const std::string path = target_ + "\\" + entry.path.relativePath;
+    const std::string path = base_ + entry.path.relativePath;
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return Damaged(archive_, entry.displayName);
     std::unique_ptr<platform::FileWriter> writer = platform::FileWriter::Create(path);
     if (!writer) {
@@ -191,7 +194,7 @@ class Extractor {
 
   unzFile zip_;
   const std::string& archive_;
-  const std::string& target_;
+  const std::string base_;  // the target directory with one separator at its end
   ZipEntryNameChecker checker_;
   PercentProgress progress_;
   OperationHost& host_;

@@ -115,13 +115,13 @@ TEST(ZipExtraction, RefusedEntriesAreNotWrittenAndTheOthersAre) {
   EXPECT_EQ(NamesIn(scratch / "out\\Tool"), (std::vector<std::string>{"ok.txt"}));
 }
 
-TEST(ZipExtraction, ExistingFilesAreReplaced) {
+TEST(ZipExtraction, ExistingFilesAreReplacedInATargetNamedWithItsSeparator) {
   ScratchDirectory scratch("zip-replace");
   testing::MakeFixtureDirectory(scratch / "out");
   WriteFixtureFile(scratch / "out\\config.ini", "old content that is longer");
   WriteFixtureZip(scratch / "a.zip", {{"config.ini", "new"}});
   RecordingHost host;
-  EXPECT_TRUE(ExtractZipArchive(scratch / "a.zip", scratch / "out", host).result.IsDone());
+  EXPECT_TRUE(ExtractZipArchive(scratch / "a.zip", scratch / "out\\", host).result.IsDone());
   EXPECT_EQ(ReadFixtureFile(scratch / "out\\config.ini"), "new");
   EXPECT_EQ(NamesIn(scratch / "out"), (std::vector<std::string>{"config.ini"}));
 }
