@@ -226,7 +226,7 @@ OperationResult Extract(const std::string& archive, const std::string& target, O
                                        "字节，未解压",
                                    archive, {});
   }
-  if (!CreateDirectoryPath(target) || !DirectoryExists(target))
+  if (!CreateDirectoryPath(target))
     return FileFailure("无法创建文件夹", target);
 
   Extractor extractor(zip.get(), archive, target, host, *totalBytes + global.number_entry);
