@@ -27,6 +27,7 @@ struct Command {
 std::span<const Command> SettingsCommands();
 std::span<const Command> ZoneCommands();
 std::span<const Command> ServerListCommands();
+std::span<const Command> DeployCommands();
 
 // "velkarnctl zones add …" with its arguments, for usage messages and help.
 std::string UsageLine(const Command& command);

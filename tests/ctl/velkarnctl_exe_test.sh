@@ -65,6 +65,24 @@ expect 0 serverlist build "$(winpath "$tmp/list.json")" "$(winpath "$tmp/first.d
 cmp -s "$tmp/first.dat" "$tmp/second.dat" || fail "dump | build changed Server.dat"
 [[ -s $tmp/first.dat ]] || fail "no Server.dat was written"
 
+# Extraction: a clean archive is done; one with an entry that climbs out is failed, its
+# other entries are written and nothing lands outside the target.
+python3 - "$tmp" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1] + "/clean.zip", "w") as z:
+    z.writestr("模板/config.ini", "[System]\r\n")
+with zipfile.ZipFile(sys.argv[1] + "/hostile.zip", "w") as z:
+    z.writestr("ok.txt", "ok")
+    z.writestr("../escaped.txt", "x")
+PY
+expect 0 extract "$(winpath "$tmp/clean.zip")" "$(winpath "$tmp/clean")"
+[[ -f $tmp/clean/模板/config.ini ]] || fail "the clean archive was not extracted"
+expect 2 extract "$(winpath "$tmp/hostile.zip")" "$(winpath "$tmp/hostile")"
+[[ -f $tmp/hostile/ok.txt ]] || fail "the harmless entry was not extracted"
+[[ ! -e $tmp/escaped.txt ]] || fail "an entry landed outside the target"
+contains "$tmp/out" '"name": "../escaped.txt"'
+contains "$tmp/err" '拒绝解压'
+
 if ((failures)); then
   echo "$failures failure(s)"
   exit 1
