@@ -76,9 +76,10 @@ TEST(ManifestHexTest, PublicKeyTextIsHexBetweenBlanks) {
 }
 
 TEST(ManifestHexTest, HexToBytesTakesExactlyTwoDigitsPerByte) {
-  EXPECT_EQ(HexToBytes<32>(std::string(64, 'A')), std::optional(std::array<std::uint8_t, 32>{
-      0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA,
-      0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}));
+  std::array<std::uint8_t, 32> allAa{};
+  allAa.fill(0xAA);
+  EXPECT_EQ(HexToBytes<32>(std::string(64, 'A')), allAa);
+  EXPECT_EQ(HexToBytes<32>("0f" + std::string(62, 'a'))->front(), 0x0F);
   EXPECT_EQ(HexToBytes<32>(std::string(63, 'a')), std::nullopt);
   EXPECT_EQ(HexToBytes<32>(std::string(62, 'a') + std::string("a\0", 2)), std::nullopt);
   EXPECT_EQ(HexToBytes<32>(std::string(62, 'a') + "-1"), std::nullopt);

@@ -46,7 +46,9 @@ TEST(VerifyEcdsaP256Test, AcceptsTheSignatureOfTheDigestUnderItsKeyOnly) {
   auto otherSignature = *signature;
   otherSignature[0] ^= 0x80;
   EXPECT_FALSE(platform::VerifyEcdsaP256(*digest, otherSignature, *key));
-  EXPECT_FALSE(platform::VerifyEcdsaP256(*digest, *signature, *ParsePublicKeyText(kOtherPublicKey)));
+  const auto otherKey = ParsePublicKeyText(kOtherPublicKey);
+  ASSERT_TRUE(otherKey);
+  EXPECT_FALSE(platform::VerifyEcdsaP256(*digest, *signature, *otherKey));
   PublicKeyBytes notOnTheCurve = *key;
   notOnTheCurve[63] ^= 1;
   EXPECT_FALSE(platform::VerifyEcdsaP256(*digest, *signature, notOnTheCurve));

@@ -139,7 +139,8 @@ TEST(ManifestArchiveCheckTest, RefusesAMissingOrMalformedValue) {
   const Case cases[] = {
       {"upper-case digits and blanks", CheckLines(2, " " + std::string(kDigestHex) + " ", "07"),
        ArchiveCheck{kDigest, 7}},
-      {"markers in capitals", "[SHA256-2]" + std::string(kDigestHex) + "[/Sha256-2][SIZE-2]0[/size-2]",
+      {"markers in capitals",
+       "[SHA256-2]" + std::string(kDigestHex) + "[/Sha256-2][SIZE-2]0[/size-2]",
        ArchiveCheck{kDigest, 0}},
       {"largest size", CheckLines(2, kDigestHex, "18446744073709551615"),
        ArchiveCheck{kDigest, 18446744073709551615u}},

@@ -34,7 +34,8 @@ checks=$("$tools/hash.sh" "$tmp/package.zip" 4) || fail "hash.sh"
   printf '%s\r\n[end]\r\n' "$checks"
 } >"$tmp/manifest.txt"
 "$tools/sign.sh" "$tmp/key/manifest-private.pem" "$tmp/manifest.txt" >/dev/null || fail "sign.sh"
-[[ $(wc -c <"$tmp/manifest.txt.sig") == 129 ]] || fail "signature file is not 128 digits and a line end"
+[[ $(wc -c <"$tmp/manifest.txt.sig") == 129 ]] ||
+  fail "signature file is not 128 digits and a line end"
 expect 0 "signed manifest and its archive"
 
 cp "$tmp/manifest.txt" "$tmp/manifest.orig"

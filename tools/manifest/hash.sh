@@ -7,7 +7,8 @@ set -euo pipefail
 (($# == 2)) || { echo "usage: $0 ARCHIVE N" >&2; exit 64; }
 archive=$1
 n=$2
-[[ $n =~ ^(0|[1-9][0-9]*)$ ]] || { echo "$0: N must be a number without leading zeros" >&2; exit 64; }
+[[ $n =~ ^(0|[1-9][0-9]*)$ ]] ||
+  { echo "$0: N must be a number without leading zeros" >&2; exit 64; }
 [[ -f $archive ]] || { echo "$0: no archive at $archive" >&2; exit 1; }
 sha256=$(openssl dgst -sha256 -r "$archive" | cut -d' ' -f1)
 size=$(wc -c <"$archive" | tr -d ' ')

@@ -126,8 +126,9 @@ bool VerifyEcdsaP256(const Sha256Digest& digest, const std::array<std::uint8_t, 
   const UniqueKey ownedKey(key);
   Sha256Digest digestCopy = digest;
   std::array<std::uint8_t, 64> signatureCopy = signature;
-  return BCryptVerifySignature(ownedKey.get(), nullptr, digestCopy.data(), digestCopy.size(),
-                               signatureCopy.data(), signatureCopy.size(), 0) == 0;
+  return Succeeded(BCryptVerifySignature(ownedKey.get(), nullptr, digestCopy.data(),
+                                         digestCopy.size(), signatureCopy.data(),
+                                         signatureCopy.size(), 0));
 }
 
 }  // namespace velkarn::platform
