@@ -19,6 +19,7 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"AddressEchoUrl", &NamedSettings::addressEchoUrl},
     {"DefaultDatabasePassword", &NamedSettings::defaultDatabasePassword},
     {"UpdateServiceAddress", &NamedSettings::updateServiceAddress},
+    {"ManifestPublicKey", &NamedSettings::manifestPublicKey},
 };
 
 }  // namespace

@@ -22,11 +22,13 @@ struct NamedSettings {
   std::string addressEchoUrl;          // AddressEchoUrl
   std::string defaultDatabasePassword;  // DefaultDatabasePassword
   std::string updateServiceAddress;    // UpdateServiceAddress
+  std::string manifestPublicKey;       // ManifestPublicKey: 128 hex digits, X then Y
 
   ServerLayout Layout() const { return {serverRoot, mySqlDir}; }
 };
 
-// The values a new settings file starts with.
+// The values a new settings file starts with. ManifestPublicKey starts empty: a package
+// manifest is used only once the operator has set the key its publisher signs with.
 NamedSettings DefaultNamedSettings();
 
 // Reads the settings file in `programDirectory`; a missing file is first created with the
