@@ -5,6 +5,7 @@
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
 #include "clienttools/server_list_editor.h"
+#include "net/echo_page.h"
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
@@ -22,6 +23,7 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   MainWindow mainWindow(*windows);
   SettingsPage settingsPage(console, mainWindow);
   console.hooks.openWithShell = [](const std::string& address) { platform::OpenWithShell(address); };
+  console.hooks.detectExternalAddress = [&] { return DetectExternalAddress(console.settings.addressEchoUrl); };
   ZoneListPage zoneList({*windows, mainWindow.Window(), mainWindow.ConsolePage(), console.settings,
                          console.busyZones, [&] { settingsPage.LoadSettingsPage(); },
                          [&](bool visible) { mainWindow.ShowToolButtons(visible); },

@@ -11,4 +11,8 @@ namespace velkarn {
 // trimmed, not checked as an address); empty when either marker is missing.
 std::string AddressFromEchoPage(std::string_view body);
 
+// Asks the echo page at `echoUrl` (a plain GET) for the machine's public address; empty
+// when the page can't be reached or names none. Blocks until the request ends.
+std::string DetectExternalAddress(const std::string& echoUrl);
+
 }  // namespace velkarn

@@ -83,6 +83,20 @@ expect 2 extract "$(winpath "$tmp/hostile.zip")" "$(winpath "$tmp/hostile")"
 contains "$tmp/out" '"name": "../escaped.txt"'
 contains "$tmp/err" '拒绝解压'
 
+# The public address, from an echo page served on a free port.
+service=$(dirname "$0")/../../tools/package-service/package_service.py
+mkdir -p "$tmp/served"
+python3 "$service" --root "$tmp/served" --port 0 --port-file "$tmp/port" --echo-address 203.0.113.9 &
+service_pid=$!
+for _ in $(seq 100); do [[ -s $tmp/port ]] && break; sleep 0.1; done
+printf '[Settings]\r\nAddressEchoUrl=http://127.0.0.1:%s/ip\r\n' "$(cat "$tmp/port")" >"$tmp/echo.ini"
+expect 0 address --settings "$(winpath "$tmp/echo.ini")"
+contains "$tmp/out" '"address": "203.0.113.9"'
+kill "$service_pid"
+wait "$service_pid" 2>/dev/null
+expect 2 address --settings "$(winpath "$tmp/echo.ini")"
+contains "$tmp/out" '"address": ""'
+
 if ((failures)); then
   echo "$failures failure(s)"
   exit 1
