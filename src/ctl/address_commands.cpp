@@ -16,8 +16,7 @@ int AddressCommand(CtlContext& context, const std::vector<std::string>&) {
   const OperationResult result =
       address.empty() ? OperationResult::Failed("未能从外网IP查询页取得地址", echoUrl, "") : OperationResult::Done();
   if (!result.IsDone()) host.Tell({DescribeResult(result), "错误", NoticeKind::Error});
-  WriteJson(context.out, ResultJson(result, host, {{"address", JsonText(address)}, {"echoUrl", JsonText(echoUrl)}}));
-  return ExitCodeOf(result);
+  return FinishCommand(context.out, result, host, {{"address", JsonText(address)}, {"echoUrl", JsonText(echoUrl)}});
 }
 
 const std::array<Command, 1> kCommands = {{

@@ -16,11 +16,10 @@ int ExtractCommand(CtlContext& context, const std::vector<std::string>& position
   for (const RefusedZipEntry& entry : extraction.refused) {
     refused.push_back({{"name", JsonText(entry.name)}, {"reason", JsonText(entry.reason)}});
   }
-  WriteJson(context.out, ResultJson(extraction.result, host,
+  return FinishCommand(context.out, extraction.result, host,
                                     {{"archive", JsonText(positionals[0])},
                                      {"directory", JsonText(positionals[1])},
-                                     {"refused", std::move(refused)}}));
-  return ExitCodeOf(extraction.result);
+                                     {"refused", std::move(refused)}});
 }
 
 const std::array<Command, 1> kCommands = {{

@@ -56,4 +56,9 @@ int ExitCodeOf(const OperationResult& result) {
   return 2;
 }
 
+int FinishCommand(std::ostream& out, const OperationResult& result, const ConsoleHost& host, Json payload) {
+  WriteJson(out, ResultJson(result, host, std::move(payload)));
+  return ExitCodeOf(result);
+}
+
 }  // namespace velkarn::ctl

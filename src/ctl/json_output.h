@@ -27,6 +27,13 @@ void WriteJson(std::ostream& out, const Json& json);
 // The exit code of a result: 0 done, 1 refused, 2 failed.
 int ExitCodeOf(const OperationResult& result);
 
+// Writes the result with its payload and gives its exit code: how every command ends.
+int FinishCommand(std::ostream& out, const OperationResult& result, const ConsoleHost& host,
+                  Json payload = Json::object());
+
+// A password as the output shows it: never its text, only whether one is set.
+inline Json SecretJson(std::string_view secret) { return secret.empty() ? "" : "********"; }
+
 inline constexpr int kUsageExitCode = 64;
 
 }  // namespace velkarn::ctl

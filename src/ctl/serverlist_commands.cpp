@@ -17,8 +17,7 @@ TextTranscoder ExactTranscoder() { return {platform::GbkToUtf8, platform::Utf8To
 int Finish(CtlContext& context, const OperationResult& result, Json payload = Json::object()) {
   ConsoleHost host(context.err);
   if (!result.IsDone()) host.Tell({DescribeResult(result), "错误", NoticeKind::Error});
-  WriteJson(context.out, ResultJson(result, host, std::move(payload)));
-  return ExitCodeOf(result);
+  return FinishCommand(context.out, result, host, std::move(payload));
 }
 
 // Prints the list itself, so that its output is what `serverlist build` reads; only a

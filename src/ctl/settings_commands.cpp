@@ -8,9 +8,6 @@
 namespace velkarn::ctl {
 namespace {
 
-// A password is never printed; the output says only whether one is set.
-constexpr const char* kHiddenSecret = "********";
-
 int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
   const NamedSettings& s = context.settings;
   const ServerLayout layout = context.Layout();
@@ -27,7 +24,7 @@ int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
         {"AdvertisementAddress", JsonText(s.advertisementAddress)},
         {"SystemName", JsonText(s.systemName)},
         {"AddressEchoUrl", JsonText(s.addressEchoUrl)},
-        {"DefaultDatabasePassword", s.defaultDatabasePassword.empty() ? "" : kHiddenSecret},
+        {"DefaultDatabasePassword", SecretJson(s.defaultDatabasePassword)},
         {"UpdateServiceAddress", JsonText(s.updateServiceAddress)},
         {"ManifestPublicKey", JsonText(s.manifestPublicKey)}}},
       {"networkSettingsFile", JsonText(context.networkSettingsPath)},
@@ -41,8 +38,7 @@ int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
       {"startIntervals",
        {{"programSeconds", JsonText(intervals.programSeconds)}, {"zoneSeconds", JsonText(intervals.zoneSeconds)}}},
   };
-  WriteJson(context.out, ResultJson(OperationResult::Done(), host, std::move(payload)));
-  return 0;
+  return FinishCommand(context.out, OperationResult::Done(), host, std::move(payload));
 }
 
 const std::array<Command, 1> kCommands = {{

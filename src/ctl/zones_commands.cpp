@@ -12,8 +12,6 @@
 namespace velkarn::ctl {
 namespace {
 
-constexpr const char* kHiddenSecret = "********";
-
 // The record keys a command line may set, lower case; RunGateIcoIndex is always the zone
 // number and can't be set.
 std::set<std::string, std::less<>> RecordOptionNames() {
@@ -34,7 +32,7 @@ Json RecordJson(const ZoneRecord& record) {
   Json json = Json::object();
   for (const ZoneRecordKey& key : kZoneRecordKeys) {
     const std::string& value = record.*key.field;
-    json[std::string(key.name)] = key.name == "SqlDBPass" && !value.empty() ? Json(kHiddenSecret) : JsonText(value);
+    json[std::string(key.name)] = key.name == "SqlDBPass" ? SecretJson(value) : JsonText(value);
   }
   return json;
 }
@@ -67,11 +65,6 @@ std::optional<ZoneRow> FindZone(CtlContext& context, const std::string& section,
   return std::nullopt;
 }
 
-int Finish(CtlContext& context, const OperationResult& result, const ConsoleHost& host, Json payload = Json::object()) {
-  WriteJson(context.out, ResultJson(result, host, std::move(payload)));
-  return ExitCodeOf(result);
-}
-
 // The configuration options from the saved settings: the command line has no boxes.
 FixedZoneConfigOptions SavedConfigOptions(const CtlContext& context) {
   const NetworkSettings network = WithAddressDefaults(ReadNetworkSettings(context.networkSettingsPath), "");
@@ -90,7 +83,7 @@ int ListZonesCommand(CtlContext& context, const std::vector<std::string>&) {
   ConsoleHost host(context.err);
   Json zones = Json::array();
   for (const ZoneRow& row : ListZones(context.Layout())) zones.push_back(RowJson(row, false));
-  return Finish(context, OperationResult::Done(), host, {{"zones", std::move(zones)}});
+  return FinishCommand(context.out, OperationResult::Done(), host, {{"zones", std::move(zones)}});
 }
 
 // Runs `work` on the zone the section names, or refuses when the registry has none;
@@ -100,10 +93,10 @@ int OnListedZone(CtlContext& context, const std::string& section, Work work) {
   ConsoleHost host(context.err);
   OperationResult refusal;
   const auto row = FindZone(context, section, refusal);
-  if (!row) return Finish(context, refusal, host);
+  if (!row) return FinishCommand(context.out, refusal, host);
   Json payload = {{"section", JsonText(row->section)}};
   const OperationResult result = work(*row, host, payload);
-  return Finish(context, result, host, std::move(payload));
+  return FinishCommand(context.out, result, host, std::move(payload));
 }
 
 int ShowZone(CtlContext& context, const std::vector<std::string>& positionals) {
@@ -149,7 +142,7 @@ int AddZone(CtlContext& context, const std::vector<std::string>&) {
   ConsoleHost host(context.err);
   FixedZoneConfigOptions options = SavedConfigOptions(context);
   const OperationResult result = SaveZone(layout, {ZoneEditorMode::Add, zoneNumber, record, ""}, options, host);
-  return Finish(context, result, host, {{"section", JsonText(zoneNumber)}});
+  return FinishCommand(context.out, result, host, {{"section", JsonText(zoneNumber)}});
 }
 
 int ModifyZone(CtlContext& context, const std::vector<std::string>& positionals) {
