@@ -50,4 +50,8 @@ std::optional<ArchiveCheck> ManifestArchiveCheck(std::string_view section, int n
   return ArchiveCheck{*sha256, *size};
 }
 
+PackageSource ManifestPackage(std::string_view section, int n) {
+  return {EntryAddress(ManifestEntry(section, n)), ManifestArchiveCheck(section, n)};
+}
+
 }  // namespace velkarn

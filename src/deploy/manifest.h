@@ -39,4 +39,12 @@ struct ArchiveCheck {
 // its value is not 64 hex digits, respectively a decimal number that fits 64 bits.
 std::optional<ArchiveCheck> ManifestArchiveCheck(std::string_view section, int n);
 
+// What a download job needs of entry `n`: its address without blanks at both ends, and the
+// size and digest its archive must have (nullopt when the manifest gives none).
+struct PackageSource {
+  std::string address;
+  std::optional<ArchiveCheck> check;
+};
+PackageSource ManifestPackage(std::string_view section, int n);
+
 }  // namespace velkarn

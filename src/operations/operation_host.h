@@ -10,7 +10,7 @@
 namespace velkarn {
 
 enum class NoticeKind { Plain, Error, Information };
-enum class QuestionKind { YesNo, OkCancel };
+enum class QuestionKind { YesNo, OkCancel, ErrorYesNo };  // ErrorYesNo: a failure asks
 
 struct Notice {
   std::string text;

@@ -14,14 +14,20 @@ platform::MessageForm FormOf(NoticeKind kind) {
   return platform::MessageForm::Plain;
 }
 
+platform::MessageForm FormOf(QuestionKind kind) {
+  switch (kind) {
+    case QuestionKind::OkCancel: return platform::MessageForm::OkCancel;
+    case QuestionKind::ErrorYesNo: return platform::MessageForm::ErrorYesNo;
+    case QuestionKind::YesNo: break;
+  }
+  return platform::MessageForm::YesNo;
+}
+
 }  // namespace
 
 bool WindowOperationHost::Ask(const Question& question) {
-  const bool yesNo = question.kind == QuestionKind::YesNo;
-  const auto answer = windows_.ShowMessage(
-      {question.text, question.title, yesNo ? platform::MessageForm::YesNo : platform::MessageForm::OkCancel},
-      owner_);
-  return answer == (yesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok);
+  const auto answer = windows_.ShowMessage({question.text, question.title, FormOf(question.kind)}, owner_);
+  return answer == platform::MessageAnswer::Yes || answer == platform::MessageAnswer::Ok;
 }
 
 void WindowOperationHost::Tell(const Notice& notice) {

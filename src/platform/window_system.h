@@ -21,6 +21,7 @@ enum class MessageForm {
   Error,        // OK, error icon
   Information,  // OK, information icon
   YesNo,        // question icon, Yes and No
+  ErrorYesNo,   // error icon, Yes and No
   OkCancel,     // question icon, OK and Cancel
 };
 

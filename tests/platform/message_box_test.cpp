@@ -22,6 +22,8 @@ TEST_F(MessageBoxTest, FormsShowTheirButtonsAndIconAndGiveTheAnswer) {
       {MessageForm::Information, IDOK, MessageAnswer::Ok, true, {IDOK}},
       {MessageForm::YesNo, IDYES, MessageAnswer::Yes, true, {IDYES, IDNO}},
       {MessageForm::YesNo, IDNO, MessageAnswer::No, true, {IDYES, IDNO}},
+      {MessageForm::ErrorYesNo, IDYES, MessageAnswer::Yes, true, {IDYES, IDNO}},
+      {MessageForm::ErrorYesNo, IDNO, MessageAnswer::No, true, {IDYES, IDNO}},
       {MessageForm::OkCancel, IDOK, MessageAnswer::Ok, true, {IDOK, IDCANCEL}},
       {MessageForm::OkCancel, IDCANCEL, MessageAnswer::Cancel, true, {IDOK, IDCANCEL}},
   };

@@ -9,7 +9,8 @@ constexpr std::string_view kGreyMark = "(灰)";
 
 MessageAnswer LeastProceedingAnswer(MessageForm form) {
   switch (form) {
-    case MessageForm::YesNo: return MessageAnswer::No;
+    case MessageForm::YesNo:
+    case MessageForm::ErrorYesNo: return MessageAnswer::No;
     case MessageForm::OkCancel: return MessageAnswer::Cancel;
     default: return MessageAnswer::Ok;
   }

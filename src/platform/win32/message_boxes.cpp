@@ -18,6 +18,7 @@ UINT FormFlags(MessageForm form) {
     case MessageForm::Error: return MB_OK | MB_ICONERROR;
     case MessageForm::Information: return MB_OK | MB_ICONINFORMATION;
     case MessageForm::YesNo: return MB_YESNO | MB_ICONQUESTION;
+    case MessageForm::ErrorYesNo: return MB_YESNO | MB_ICONERROR;
     case MessageForm::OkCancel: return MB_OKCANCEL | MB_ICONQUESTION;
   }
   return MB_OK;
@@ -27,7 +28,8 @@ UINT FormFlags(MessageForm form) {
 // answer of the form.
 MessageAnswer ToAnswer(MessageForm form, int code) {
   switch (form) {
-    case MessageForm::YesNo: return code == IDYES ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageForm::YesNo:
+    case MessageForm::ErrorYesNo: return code == IDYES ? MessageAnswer::Yes : MessageAnswer::No;
     case MessageForm::OkCancel: return code == IDOK ? MessageAnswer::Ok : MessageAnswer::Cancel;
     default: return MessageAnswer::Ok;
   }

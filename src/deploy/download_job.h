@@ -1,0 +1,49 @@
+#pragma once
+// The download job: download one package archive, check it against the size and digest
+// the signed manifest gives for it, extract it into a directory and delete it. And the
+// extract job, which only extracts a local archive. Both report through an operation
+// host: the status line as progress lines, the bar as a value out of 10000.
+
+#include <optional>
+#include <string>
+
+#include "deploy/download_file.h"
+#include "deploy/manifest.h"
+#include "operations/operation_host.h"
+#include "operations/operation_result.h"
+
+namespace velkarn {
+
+struct DownloadJob {
+  std::string address;    // as the manifest gives it; blanks at both ends are dropped
+  std::string zipPath;    // the local archive, deleted at the end
+  std::string directory;  // where the archive is extracted
+  std::optional<ArchiveCheck> check;  // none: the archive can't be trusted and is not used
+};
+
+inline constexpr int kJobBarMaximum = 10000;
+inline constexpr char kExtractingStatus[] = "正在解压...";
+
+struct DownloadJobResult {
+  OperationResult result;  // done when the archive was checked and extracted
+  // The download failed and the operator chose to fetch the file by hand (the program
+  // then ends at once); nothing after the question was done.
+  bool manualDownloadChosen = false;
+};
+
+// Download, check, extract, then wait 500 ms and delete the archive. A failed download asks
+// "下载失败，是否手动下载！"; No goes on to the check, which a missing or broken archive
+// fails. An archive that fails the check is deleted, not extracted, and the status says
+// why. `onProgress` receives every chunk of the download.
+DownloadJobResult DownloadAndExtract(const DownloadJob& job, OperationHost& host,
+                                     const DownloadProgressReceiver& onProgress);
+
+// Extracts the archive as the download job does, then waits 1500 ms. The archive stays.
+OperationResult ExtractArchiveJob(const std::string& zipPath, const std::string& directory,
+                                  OperationHost& host);
+
+// Whether the file at `path` has the size and digest of `check`; the refusal says what
+// differs.
+OperationResult CheckArchive(const std::string& path, const std::optional<ArchiveCheck>& check);
+
+}  // namespace velkarn

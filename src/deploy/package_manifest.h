@@ -1,0 +1,33 @@
+#pragma once
+// Fetching the package manifest: the document at ManifestAddress and its detached signature
+// at the same address followed by ".sig". A manifest is used only when the signature holds
+// under the public key of the settings; otherwise it counts as unreachable and every entry
+// reads empty.
+
+#include <string>
+#include <string_view>
+
+#include "deploy/manifest.h"
+#include "deploy/manifest_signature_status.h"
+#include "operations/operation_host.h"
+
+namespace velkarn {
+
+struct FetchedManifest {
+  bool reached = false;  // the manifest's address answered with a body
+  ManifestSignatureStatus signature = ManifestSignatureStatus::kMissingSignature;
+  std::string bytes;     // the document as received (GBK)
+  std::string section;   // the manifest section; empty unless reached and validly signed
+};
+
+// One GET of the manifest and one of its signature; a signature address that answers with
+// an error status counts as no signature. Blocks until both requests end.
+FetchedManifest FetchManifest(const std::string& address, std::string_view publicKeyText);
+
+// The manifest section as the download callers use it. A manifest that arrived but can't
+// be trusted is told to the operator here, once; an unreachable one is not (the download
+// of its empty address fails and says so).
+std::string FetchManifestSection(const std::string& address, std::string_view publicKeyText,
+                                 OperationHost& host);
+
+}  // namespace velkarn
