@@ -33,6 +33,9 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
 // false when the shell refused.
 bool OpenWithShell(const std::string& target);
 
+// Ends this program at once with the given exit code: no window asks, nothing is saved.
+[[noreturn]] void EndThisProgramNow(std::uint32_t exitCode);
+
 // Ends a process by id with the given exit code; false when it can't be opened or ended.
 bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode);
 

@@ -170,6 +170,16 @@ class PackageServiceTest(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertIn(ECHO_MARKER, body)
 
+    def test_trickle_sends_a_file_slowly_but_whole(self):
+        package = self.Package("dll-345.zip")
+        self.SetFaults("/dll-345.zip trickle=0.2\n")
+        started = time.monotonic()
+        status, _, body = Fetch(self.service.port, "/dll-345.zip", timeout=30)
+        pieces = -(-len(package) // (64 * 1024))
+        self.assertEqual(status, 200)
+        self.assertEqual(body, package)
+        self.assertGreaterEqual(time.monotonic() - started, 0.2 * pieces)
+
     def test_no_length_ends_the_body_by_closing(self):
         package = self.Package("gm-tool.zip")
         self.SetFaults("/gm-tool.zip no-length\n")

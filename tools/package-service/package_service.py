@@ -40,6 +40,7 @@ FAULT_KINDS = {
     "not-found": None,    # answer 404 with a small HTML body
     "delay": float,       # send nothing for S seconds, then answer
     "no-length": None,    # answer without Content-Length; the close ends the body
+    "trickle": float,     # wait S seconds before each 64 KiB piece of a file's body
 }
 
 
@@ -218,6 +219,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 chunk = f.read(min(CHUNK, remaining))
                 if not chunk:
                     break
+                if "trickle" in faults:
+                    self.wfile.flush()
+                    time.sleep(faults["trickle"])
                 self.wfile.write(chunk)
                 remaining -= len(chunk)
         self.wfile.flush()

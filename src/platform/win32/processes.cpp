@@ -75,6 +75,8 @@ bool OpenWithShell(const std::string& target) {
   return !wide.empty() && ShellExecuteExW(&info);
 }
 
+void EndThisProgramNow(std::uint32_t exitCode) { ExitProcess(exitCode); }
+
 bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode) {
   auto process = AdoptHandle(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
   if (!process) return false;

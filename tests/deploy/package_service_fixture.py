@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""The package service as a fixture of the download tests.
+
+  package_service_fixture.py start DIR   start the service in the background; returns once
+                                         DIR/port holds its port
+  package_service_fixture.py stop DIR    stop it
+
+DIR/root is served; the tests put their archives there and their faults in DIR/faults.
+At start a fresh key pair is made in DIR/keys, its public key written to DIR/public-key,
+and three manifests are placed in the root: signed.txt with a good signature, tampered.txt
+whose signature belongs to other bytes, and unsigned.txt without a signature.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+SERVICE = os.path.join(SOURCE, "tools", "package-service", "package_service.py")
+MANIFEST_TOOLS = os.path.join(SOURCE, "tools", "manifest")
+
+# GBK bytes: 魔域 is C4 A7 D3 F2.
+MANIFEST = (b"\xc4\xa7\xd3\xf2\r\n[start]\r\n"
+            b"[dowload4] http://127.0.0.1/345.zip [/dowload4]\r\n"
+            b"[sha256-4]" + b"ab" * 32 + b"[/sha256-4]\r\n[size-4]1234[/size-4]\r\n[end]\r\n")
+
+
+def sign(keys, path):
+    subprocess.run([os.path.join(MANIFEST_TOOLS, "sign.sh"),
+                    os.path.join(keys, "manifest-private.pem"), path],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def prepare(folder):
+    root = os.path.join(folder, "root")
+    keys = os.path.join(folder, "keys")
+    for path in (root, keys):
+        shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(root)
+    subprocess.run([os.path.join(MANIFEST_TOOLS, "make-key.sh"), keys],
+                   check=True, stdout=subprocess.DEVNULL)
+    shutil.copy(os.path.join(keys, "manifest-public.hex"), os.path.join(folder, "public-key"))
+    for name in ("signed.txt", "tampered.txt", "unsigned.txt"):
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(MANIFEST)
+    sign(keys, os.path.join(root, "signed.txt"))
+    sign(keys, os.path.join(root, "tampered.txt"))
+    with open(os.path.join(root, "tampered.txt"), "wb") as f:
+        f.write(MANIFEST.replace(b"1234", b"1235"))
+
+
+def start(folder):
+    os.makedirs(folder, exist_ok=True)
+    stop(folder)
+    for name in ("port", "faults"):
+        if os.path.exists(os.path.join(folder, name)):
+            os.remove(os.path.join(folder, name))
+    prepare(folder)
+    service = subprocess.Popen(
+        [sys.executable, SERVICE, "--root", os.path.join(folder, "root"), "--port", "0",
+         "--port-file", os.path.join(folder, "port"),
+         "--fault-file", os.path.join(folder, "faults")],
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
+    with open(os.path.join(folder, "pid"), "w") as f:
+        f.write(str(service.pid))
+    deadline = time.monotonic() + 10
+    while not os.path.exists(os.path.join(folder, "port")):
+        if time.monotonic() > deadline or service.poll() is not None:
+            sys.exit("the package service did not start")
+        time.sleep(0.05)
+
+
+def stop(folder):
+    pid_file = os.path.join(folder, "pid")
+    if os.path.exists(pid_file):
+        with open(pid_file) as f:
+            pid = int(f.read())
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        os.remove(pid_file)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop"):
+        sys.exit(__doc__)
+    {"start": start, "stop": stop}[sys.argv[1]](sys.argv[2])
