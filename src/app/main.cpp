@@ -5,6 +5,7 @@
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
 #include "clienttools/server_list_editor.h"
+#include "deploy/deployment_page.h"
 #include "net/echo_page.h"
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
@@ -35,6 +36,9 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
                     zoneList.Current().Target(), [&](const std::string& section) { zoneList.ZoneSaved(section); });
     editor.Run();
   };
+  DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
+                             console.settings, console.busyZones, configOptions,
+                             [&] { CallHook(console.hooks.refreshMySqlStatus); }});
   // The server list lives for the whole run; the editor window over it is one at a time:
   // a click while it is open shows that window again, after it was closed a new one.
   ServerList serverList;

@@ -15,7 +15,8 @@ const std::set<std::string, std::less<>> kGlobalOptions = {"settings", "server-r
 
 std::vector<const Command*> AllCommands() {
   std::vector<const Command*> all;
-  for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands(), DeployCommands(), AddressCommands()}) {
+  for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands(), DeployCommands(),
+                           InstallCommands(), AddressCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;
@@ -27,14 +28,22 @@ std::set<std::string, std::less<>> AllFlagNames() {
   return names;
 }
 
-// The command whose words begin the call: the longest match.
+// The command whose words begin the call: the longest match; among commands of the same
+// words (one form per number of arguments), the one that takes as many as were given.
 const Command* FindCommand(const std::vector<std::string>& words) {
   const Command* best = nullptr;
+  const auto takesTheRest = [&](const Command* command) {
+    return command->words.size() + command->positionals == words.size();
+  };
   for (const Command* command : AllCommands()) {
     if (command->words.size() > words.size()) continue;
     bool matches = true;
     for (std::size_t i = 0; i < command->words.size(); ++i) matches = matches && words[i] == command->words[i];
-    if (matches && (!best || command->words.size() > best->words.size())) best = command;
+    if (!matches) continue;
+    if (!best || command->words.size() > best->words.size() ||
+        (command->words.size() == best->words.size() && takesTheRest(command) && !takesTheRest(best))) {
+      best = command;
+    }
   }
   return best;
 }

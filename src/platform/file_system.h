@@ -43,6 +43,9 @@ bool RemoveEmptyDirectory(const std::string& path);
 bool DeleteOneFile(const std::string& path);
 bool ClearReadOnlyAttribute(const std::string& path);
 
+// The system's folder for temporary files, without a trailing "\"; empty when it has none.
+std::string TemporaryFolder();
+
 // The whole content of a file; nullopt when it can't be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 

@@ -22,12 +22,15 @@ std::uint32_t CurrentProcessId();
 // Full path of the running program file, e.g. "D:\Velkarn\Velkarn.exe".
 std::string CurrentProgramPath();
 
+enum class ProgramWindow { Shown, Hidden };
+
 // Starts a program as a separate process. The program path is passed apart from the
 // arguments, so a path with blanks can't be read as another program. Gives the new
 // process id, or nullopt when it could not be started. No handle is kept.
 std::optional<std::uint32_t> StartProgram(const std::string& programPath,
                                           const std::string& arguments,
-                                          const std::string& workingDirectory);
+                                          const std::string& workingDirectory,
+                                          ProgramWindow window = ProgramWindow::Shown);
 
 // Asks the shell to open a folder, document or web address with its usual program.
 // false when the shell refused.

@@ -10,6 +10,12 @@ std::string ReadPackageLabel(const ServerLayout& layout) {
   return ProfileFile(layout.ServerConfigPath()).Read("Eail_bak", "biaoshi");
 }
 
+OperationResult SavePackageLabel(const ServerLayout& layout, std::string_view label) {
+  const ProfileFile file(layout.ServerConfigPath());
+  if (!file.Write("Eail_bak", "biaoshi", label)) return FileFailure("无法写入文件", file.Path());
+  return OperationResult::Done();
+}
+
 StartIntervals ReadStartIntervals(const ServerLayout& layout) {
   const ProfileFile file(layout.ServerConfigPath());
   return {file.Read("Time", "Run_time"), file.Read("Time", "Run_time1")};

@@ -4,6 +4,7 @@
 // (section Time).
 
 #include <string>
+#include <string_view>
 
 #include "operations/operation_result.h"
 #include "settings/server_layout.h"
@@ -13,6 +14,9 @@ namespace velkarn {
 // The package label, such as "1640服务端"; empty when the file or key is missing. Read
 // afresh on every call.
 std::string ReadPackageLabel(const ServerLayout& layout);
+
+// Writes the package label (what an installation installed) to Eail_bak/biaoshi.
+OperationResult SavePackageLabel(const ServerLayout& layout, std::string_view label);
 
 // Seconds between the programs of one zone and between zones, as the operator typed them.
 struct StartIntervals {

@@ -4,15 +4,28 @@
 
 namespace velkarn {
 
-std::optional<std::string> ZoneDirectoryPath(std::string_view serverRoot, std::string_view dir) {
-  if (dir.empty() || dir.back() == '.' || dir.back() == ' ') return std::nullopt;
+bool IsSingleFolderName(std::string_view name) {
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
   // "\" can be the trail byte of a double-byte character, which is no separator.
   for (std::string_view separator : {"\\", "/", ":"}) {
-    if (FindGbk(dir, separator, 0, false) != std::string_view::npos) return std::nullopt;
+    if (FindGbk(name, separator, 0, false) != std::string_view::npos) return false;
   }
+  return true;
+}
+
+std::optional<std::string> ZoneDirectoryPath(std::string_view serverRoot, std::string_view dir) {
+  if (!IsSingleFolderName(dir)) return std::nullopt;
   std::string path(serverRoot);
   path += "\\GameServer\\";
   path += dir;
+  return path;
+}
+
+std::optional<std::string> ZoneDatabasePath(std::string_view mySqlDir, std::string_view sqlDbName) {
+  if (!IsSingleFolderName(sqlDbName)) return std::nullopt;
+  std::string path(mySqlDir);
+  path += "\\data\\";
+  path += sqlDbName;
   return path;
 }
 

@@ -14,4 +14,14 @@ namespace velkarn {
 // land in GameServer itself, above it, anywhere else on the disk or in another zone.
 std::optional<std::string> ZoneDirectoryPath(std::string_view serverRoot, std::string_view dir);
 
+// Whether `name` names one folder of its own inside another, by the rules above.
+bool IsSingleFolderName(std::string_view name);
+
+// The message for a database name that names no folder of its own in MySQL's data folder.
+inline constexpr const char* kUnsafeDatabaseNameMessage =
+    "数据库名只能是MySQL数据目录下的一个文件夹名，不能为空，不能含有\\、/、:，不能以.或空格结尾，也不能是.或..";
+
+// <MySqlDir>\data\<SqlDBName>, or nullopt when the name names no folder of its own there.
+std::optional<std::string> ZoneDatabasePath(std::string_view mySqlDir, std::string_view sqlDbName);
+
 }  // namespace velkarn

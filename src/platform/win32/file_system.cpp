@@ -143,6 +143,15 @@ bool ClearReadOnlyAttribute(const std::string& path) {
   return SetFileAttributesW(wide.c_str(), bits & ~DWORD{FILE_ATTRIBUTE_READONLY}) != 0;
 }
 
+std::string TemporaryFolder() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH) return {};
+  std::wstring folder(buffer, length);
+  while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return FromWideText(folder);
+}
+
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   if (RefuseEmptyPath(path)) return std::nullopt;
   auto file = AdoptHandle(CreateFileW(ToWideText(path).c_str(), GENERIC_READ,

@@ -46,7 +46,7 @@ std::string CurrentProgramPath() {
 
 std::optional<std::uint32_t> StartProgram(const std::string& programPath,
                                           const std::string& arguments,
-                                          const std::string& workingDirectory) {
+                                          const std::string& workingDirectory, ProgramWindow window) {
   const std::wstring program = ToWideText(programPath);
   // The command line repeats the program quoted, as programs expect in argv[0].
   std::wstring commandLine = QuoteArgument(program);
@@ -54,6 +54,10 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
   const std::wstring directory = ToWideText(workingDirectory);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  if (window == ProgramWindow::Hidden) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+  }
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {

@@ -1,0 +1,119 @@
+#include "deploy/architecture_install.h"
+
+#include <array>
+
+#include "deploy/folder_operations.h"
+#include "deploy/package_manifest.h"
+#include "deploy/zip_extraction.h"
+#include "operations/file_failure.h"
+#include "platform/file_system.h"
+#include "platform/file_writer.h"
+#include "platform/processes.h"
+#include "settings/server_config.h"
+#include "util/file_utils.h"
+
+namespace velkarn {
+namespace {
+
+constexpr std::array<ArchitecturePackage, 4> kPackages = {{
+    {"345", "部署345端丨原178端", 4, "345服务端"},
+    {"898", "部署898端", 1, "898服务端"},
+    {"1640", "部署1640端", 7, "1640服务端"},
+    {"1643", "部署1643端", 8, "1643服务端"},
+}};
+
+constexpr char kArchiveName[] = "VARazore.zip";
+constexpr char kUnpackFolder[] = "D:\\";
+
+// Passes everything on but the extraction's percentages: the MySQL files are unpacked
+// without a progress display.
+class WithoutProgress final : public OperationHost {
+ public:
+  explicit WithoutProgress(OperationHost& host) : host_(host) {}
+  bool Ask(const Question& question) override { return host_.Ask(question); }
+  void Tell(const Notice& notice) override { host_.Tell(notice); }
+  void AppendProgressLine(std::string_view line) override { host_.AppendProgressLine(line); }
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override { host_.Pause(milliseconds); }
+
+ private:
+  OperationHost& host_;
+};
+
+// Tells a failed step as a line and keeps the first failure.
+void Note(OperationHost& host, OperationResult& first, OperationResult step) {
+  if (step.IsDone()) return;
+  host.AppendProgressLine(" " + DescribeResult(step));
+  if (first.IsDone()) first = std::move(step);
+}
+
+std::string TemplateMarker(const ServerLayout& layout) {
+  return layout.ToolFolder() + "\\模板\\ACCServer\\AccountServer.exe";
+}
+
+}  // namespace
+
+std::optional<ArchitecturePackage> FindArchitecturePackage(std::string_view versionOrMenuItem) {
+  for (const ArchitecturePackage& package : kPackages) {
+    if (package.version == versionOrMenuItem || package.menuItem == versionOrMenuItem) return package;
+  }
+  return std::nullopt;
+}
+
+std::string PackageArchivePath() {
+  const std::string preferred = std::string("C:\\") + kArchiveName;
+  if (auto probe = platform::FileWriter::Create(preferred)) {
+    probe->Abandon();
+    return preferred;
+  }
+  const std::string temporary = platform::TemporaryFolder();
+  return temporary.empty() ? preferred : temporary + "\\" + kArchiveName;
+}
+
+OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, OperationHost& host) {
+  if (!FileExists(install.layout.ServerConfigPath())) return OperationResult::Done();
+  if (!host.Ask({"服务器架构已经安装，是否删除并重新下载并安装服务器架构？", "安装服务器架构"})) {
+    return OperationResult::Refused("");
+  }
+  host.AppendProgressLine(" 正在删除原架构文件...");
+  const OperationResult removed = RemoveServerRoot(install.layout.serverRoot);
+  if (!removed.IsDone()) return Report(host, removed, "安装服务器架构");
+  host.AppendProgressLine(" 删除架构文件完成...");
+  return OperationResult::Done();
+}
+
+OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host,
+                                         const InstallerLinks& links) {
+  const ServerLayout& layout = install.layout;
+  OperationResult first = OperationResult::Done();
+  host.Pause(1000);
+  const std::string section =
+      FetchManifestSection(install.manifestAddress, install.manifestPublicKey, host);
+  host.AppendProgressLine(" 正在初始化设置...");
+
+  if (!FileExists(TemplateMarker(layout))) {
+    const PackageSource source = ManifestPackage(section, install.package.manifestEntry);
+    const DownloadJob job{source.address, PackageArchivePath(), kUnpackFolder, source.check};
+    if (links.runDownloadJob) Note(host, first, links.runDownloadJob(job).result);
+    host.Pause(1000);
+    Note(host, first, SavePackageLabel(layout, install.package.label));
+  }
+
+  const std::string mySqlMarker = layout.mySqlDir + "\\my.ini";
+  if (!FileExists(mySqlMarker)) {
+    host.AppendProgressLine(" 正在解压数据库文件...");
+    WithoutProgress quiet(host);
+    Note(host, first, ExtractZipArchive(layout.serverRoot + "\\MYSQL.dat", kUnpackFolder, quiet).result);
+    host.AppendProgressLine(" 正在安装数据库服务...");
+    const std::string server = layout.mySqlDir + "\\bin\\mysqld-nt.exe";
+    if (!platform::StartProgram(server, "", layout.mySqlDir + "\\bin", platform::ProgramWindow::Hidden)) {
+      Note(host, first, FileFailure("无法启动数据库程序", server));
+    }
+    host.AppendProgressLine(" 正在启动数据库...");
+    host.Pause(4000);
+    if (links.refreshMySqlStatus) links.refreshMySqlStatus();
+  }
+  return first;
+}
+
+}  // namespace velkarn

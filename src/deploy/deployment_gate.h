@@ -1,0 +1,29 @@
+#pragma once
+// One deployment at a time: an installation, a zone deployment or a database deployment
+// shares the progress display and the template folders with every other, so a second one
+// is refused while one runs.
+
+#include <optional>
+
+namespace velkarn {
+
+inline constexpr char kDeploymentRunningText[] = "已有部署任务正在进行，请等它完成后再试。";
+
+class DeploymentTurn {
+ public:
+  DeploymentTurn(DeploymentTurn&& other) noexcept : held_(other.held_) { other.held_ = false; }
+  DeploymentTurn(const DeploymentTurn&) = delete;
+  DeploymentTurn& operator=(const DeploymentTurn&) = delete;
+  DeploymentTurn& operator=(DeploymentTurn&&) = delete;
+  ~DeploymentTurn();
+
+ private:
+  friend std::optional<DeploymentTurn> TakeDeploymentTurn();
+  DeploymentTurn() = default;
+  bool held_ = true;
+};
+
+// The turn for one deployment, held until it is destroyed; nullopt while another runs.
+std::optional<DeploymentTurn> TakeDeploymentTurn();
+
+}  // namespace velkarn

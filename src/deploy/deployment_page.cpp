@@ -1,0 +1,191 @@
+#include "deploy/deployment_page.h"
+
+#include "deploy/architecture_install.h"
+#include "deploy/download_window.h"
+#include "deploy/folder_operations.h"
+#include "operations/window_operation_host.h"
+#include "platform/processes.h"
+#include "zones/zone_registry.h"
+
+namespace velkarn {
+namespace {
+
+constexpr int kTickMs = 1000;
+
+}  // namespace
+
+class DeploymentPage::NotesHost final : public OperationHost {
+ public:
+  NotesHost(platform::WindowSystem& windows, platform::Window& owner, platform::TextBox& notes)
+      : boxes_(windows, &owner, &notes), notes_(notes) {}
+  bool Ask(const Question& question) override { return boxes_.Ask(question); }
+  void Tell(const Notice& notice) override { boxes_.Tell(notice); }
+  void AppendProgressLine(std::string_view line) override {
+    notes_.SetVisible(true);
+    boxes_.AppendProgressLine(line);
+  }
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override { boxes_.Pause(milliseconds); }
+
+ private:
+  WindowOperationHost boxes_;
+  platform::TextBox& notes_;
+};
+
+class DeploymentPage::StepLabelHost final : public OperationHost {
+ public:
+  StepLabelHost(platform::WindowSystem& windows, platform::Window& owner, platform::Label& step)
+      : boxes_(windows, &owner), step_(step) {}
+  bool Ask(const Question& question) override { return boxes_.Ask(question); }
+  void Tell(const Notice& notice) override { boxes_.Tell(notice); }
+  void AppendProgressLine(std::string_view line) override { step_.SetText(line); }
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override { boxes_.Pause(milliseconds); }
+
+ private:
+  WindowOperationHost boxes_;
+  platform::Label& step_;
+};
+
+DeploymentPage::DeploymentPage(DeploymentPageLinks links)
+    : frame(links.consolePage.AddGroupBox({"外形框_部署进度", "部署进度", {6, 376, 690, 52}})),
+      bar(frame.AddProgressBar({"部署进度条", "", {254, 20, 270, 20}})),
+      stepLabel(frame.AddLabel({"标签_进度状态", "正在部署..", {10, 18, 240, 24}})),
+      percentLabel(frame.AddLabel({"透明标签_进度条位置", "0%", {530, 18, 40, 24}})),
+      links_(std::move(links)),
+      notesHost_(std::make_unique<NotesHost>(links_.windows, links_.mainWindow, links_.zoneList.notes)),
+      stepHost_(std::make_unique<StepLabelHost>(links_.windows, links_.mainWindow, stepLabel)) {
+  frame.AddLabel({"部署状态1", "请耐心等待......", {576, 18, 108, 24}});
+  frame.SetVisible(false);
+  bar.SetRange(0, 100);
+  links_.zoneList.menuActions["部署该区服务端"] = [this] { DeployZone(); };
+  links_.zoneList.menuActions["部署该区数据库"] = [this] { DeployZoneDatabase(); };
+  links_.zoneList.menuActions["部署所有区MYSQL"] = [this] { DeployAllZoneDatabases(); };
+  links_.deployMenu.onChoose = [this](const std::string& item) { InstallArchitecture(item); };
+}
+
+DeploymentPage::~DeploymentPage() {
+  if (workerHost_) workerHost_->Release();
+  if (worker_.joinable()) worker_.join();
+}
+
+std::optional<DeploymentTurn> DeploymentPage::TakeTurn() {
+  auto turn = TakeDeploymentTurn();
+  if (!turn) stepHost_->Tell({kDeploymentRunningText, "部署", NoticeKind::Error});
+  return turn;
+}
+
+ZoneDeploymentTarget DeploymentPage::CurrentTarget() const {
+  const CurrentZone& zone = links_.zoneList.Current();
+  return {zone.Target(), zone.databaseName, zone.programState == kDeployed, zone.databaseState == kDeployed};
+}
+
+void DeploymentPage::StartWorker(DeploymentTurn turn, OperationHost& windowHost,
+                                 std::function<void(OperationHost&)> work) {
+  if (worker_.joinable()) worker_.join();
+  workerHost_ = std::make_unique<WorkerThreadHost>(links_.windows, windowHost);
+  worker_ = std::thread([this, turn = std::move(turn), work = std::move(work)] { work(*workerHost_); });
+}
+
+void DeploymentPage::InstallArchitecture(const std::string& menuItem) {
+  const auto package = FindArchitecturePackage(menuItem);
+  if (!package) return;
+  auto turn = TakeTurn();
+  if (!turn) return;
+  const ArchitectureInstall install{links_.settings.Layout(), *package, links_.settings.manifestAddress,
+                                    links_.settings.manifestPublicKey};
+  if (!PrepareArchitectureInstall(install, *notesHost_).IsDone()) return;
+  StartWorker(std::move(*turn), *notesHost_, [this, install](OperationHost& host) {
+    InstallerLinks links;
+    links.runDownloadJob = [this](const DownloadJob& job) {
+      DownloadJobResult result;
+      workerHost_->RunOnWindowThreadAndWait([&] {
+        result = RunDownloadJob({links_.windows, &links_.mainWindow, [] { platform::EndThisProgramNow(0); }}, job);
+      });
+      return result;
+    };
+    links.refreshMySqlStatus = [this] {
+      workerHost_->RunOnWindowThreadAndWait([this] {
+        if (links_.refreshMySqlStatus) links_.refreshMySqlStatus();
+      });
+    };
+    RunArchitectureInstaller(install, host, links);
+    workerHost_->RunOnWindowThreadAndWait([this] {
+      links_.zoneList.notes.SetVisible(false);
+      links_.zoneList.RefreshZoneList();
+    });
+  });
+}
+
+void DeploymentPage::DeployZone() {
+  auto turn = TakeTurn();
+  if (!turn) return;
+  const ZoneDeploymentTarget target = CurrentTarget();
+  auto zoneHold = links_.busyZones.TryHold(target.zone.section);
+  if (!zoneHold) {
+    stepHost_->Tell({kZoneBusyText, "区服部署", NoticeKind::Error});
+    return;
+  }
+  const ServerLayout layout = links_.settings.Layout();
+  if (!ConfirmZoneDeployment(layout, target, *stepHost_).IsDone()) return;
+  frame.SetVisible(true);
+  auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
+  StartWorker(std::move(*turn), *stepHost_, [this, layout, target, hold](OperationHost& host) {
+    RunZoneDeployment(layout, target, links_.configOptions, host, *this);
+  });
+}
+
+void DeploymentPage::DeployZoneDatabase() {
+  auto turn = TakeTurn();
+  if (!turn) return;
+  const ZoneDeploymentTarget target = CurrentTarget();
+  auto zoneHold = links_.busyZones.TryHold(target.zone.section);
+  if (!zoneHold) {
+    stepHost_->Tell({kZoneBusyText, "区服部署", NoticeKind::Error});
+    return;
+  }
+  const ServerLayout layout = links_.settings.Layout();
+  if (!ConfirmZoneDatabaseDeployment(layout, target, *stepHost_).IsDone()) return;
+  auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
+  StartWorker(std::move(*turn), *stepHost_, [this, layout, target, hold](OperationHost& host) {
+    RunZoneDatabaseDeployment(layout, target, links_.configOptions, host, *this);
+  });
+  frame.SetVisible(true);
+}
+
+void DeploymentPage::DeployAllZoneDatabases() {
+  auto turn = TakeTurn();
+  if (!turn) return;
+  std::vector<std::string> names;
+  const platform::ListView& list = links_.zoneList.list;
+  for (int row = 0; row < list.RowCount(); ++row) names.push_back(list.Cell(row, ZoneListPage::kDatabase));
+  // Blocks the window until done, as the copy of a few database folders is short.
+  velkarn::DeployAllZoneDatabases(links_.settings.Layout(), names, *stepHost_);
+  links_.zoneList.RefreshZoneList();
+}
+
+void DeploymentPage::Started(const DeploymentProgress& progress) {
+  workerHost_->RunOnWindowThreadAndWait([this, progress] {
+    progress_ = progress;
+    bar.SetRange(0, 100);
+    bar.SetPosition(0);
+    percentLabel.SetText("0%");
+    timer_ = links_.mainWindow.StartTimer(kTickMs, [this] { Tick(); });
+  });
+}
+
+void DeploymentPage::Ended() {
+  workerHost_->RunOnWindowThreadAndWait([this] {
+    links_.mainWindow.StopTimer(timer_);
+    timer_ = 0;
+    frame.SetVisible(false);
+    links_.zoneList.RefreshZoneList();
+  });
+}
+
+void DeploymentPage::Tick() {
+  bar.SetPosition(DeploymentPercent(progress_.sourceSize, MeasureFolder(progress_.target)));
+  percentLabel.SetText(std::to_string(bar.Position()) + "%");
+}
+
+}  // namespace velkarn

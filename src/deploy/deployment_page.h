@@ -1,0 +1,73 @@
+#pragma once
+// The deployment actions of the windows: the menu "部署程序" (architecture installation)
+// and the zone list's "部署该区服务端", "部署该区数据库" and "部署所有区MYSQL", with the
+// progress display "外形框_部署进度" on the page "主控制台". The work runs on one worker
+// thread at a time; the display is measured every second by the timer "时钟1".
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "deploy/deployment_gate.h"
+#include "deploy/zone_deployment.h"
+#include "operations/worker_thread_host.h"
+#include "platform/window_system.h"
+#include "settings/named_settings.h"
+#include "zones/zone_list_page.h"
+
+namespace velkarn {
+
+struct DeploymentPageLinks {
+  platform::WindowSystem& windows;
+  platform::Window& mainWindow;
+  platform::Container& consolePage;
+  platform::Menu& deployMenu;
+  ZoneListPage& zoneList;  // its notes box, its menu, its current zone and its refresh
+  const NamedSettings& settings;
+  BusyZones& busyZones;
+  ZoneConfigOptions& configOptions;
+  std::function<void()> refreshMySqlStatus;
+};
+
+class DeploymentPage final : private DeploymentWatch {
+ public:
+  explicit DeploymentPage(DeploymentPageLinks links);
+  // Waits for a running deployment; the windows no longer answer it.
+  ~DeploymentPage() override;
+
+  void InstallArchitecture(const std::string& menuItem);
+  void DeployZone();
+  void DeployZoneDatabase();
+  void DeployAllZoneDatabases();
+
+  platform::GroupBox& frame;             // "外形框_部署进度"
+  platform::ProgressBar& bar;            // "部署进度条"
+  platform::Label& stepLabel;            // "标签_进度状态"
+  platform::Label& percentLabel;         // "透明标签_进度条位置"
+
+ private:
+  // The step label shows the newest line of a deployment.
+  class StepLabelHost;
+  // The notes box shows an installation's lines, appearing with the first one.
+  class NotesHost;
+
+  void Started(const DeploymentProgress& progress) override;
+  void Ended() override;
+  void Tick();
+  ZoneDeploymentTarget CurrentTarget() const;
+  // Takes the deployment turn, or tells why not; nullopt then.
+  std::optional<DeploymentTurn> TakeTurn();
+  // Runs `work` on the worker thread with the turn held; the previous worker has ended.
+  void StartWorker(DeploymentTurn turn, OperationHost& windowHost, std::function<void(OperationHost&)> work);
+
+  DeploymentPageLinks links_;
+  std::unique_ptr<NotesHost> notesHost_;
+  std::unique_ptr<StepLabelHost> stepHost_;
+  std::unique_ptr<WorkerThreadHost> workerHost_;
+  std::thread worker_;
+  DeploymentProgress progress_;
+  int timer_ = 0;
+};
+
+}  // namespace velkarn

@@ -1,0 +1,129 @@
+#include "deploy/zone_deployment.h"
+
+#include "deploy/folder_operations.h"
+#include "zoneconfig/zone_config_writer.h"
+#include "zones/zone_directory.h"
+#include "zones/zone_rules.h"
+
+namespace velkarn {
+namespace {
+
+constexpr char kDeployTitle[] = "区服部署";
+constexpr char kDoneTitle[] = "部署完成";
+constexpr char kWritingConfig[] = "正在部署：正在写入配置数据...";
+
+// Ends the display, then tells the outcome: the completion text when every step was done.
+OperationResult Finish(OperationHost& host, DeploymentWatch& watch, OperationResult result,
+                       const char* completion) {
+  watch.Ended();
+  if (!result.IsDone()) return Report(host, std::move(result), "部署失败");
+  host.Tell({completion, kDoneTitle, NoticeKind::Information});
+  return result;
+}
+
+// The first failure of two steps that both run.
+OperationResult FirstFailure(OperationResult first, OperationResult second) {
+  return first.IsDone() ? std::move(second) : std::move(first);
+}
+
+}  // namespace
+
+int DeploymentPercent(std::int64_t sourceSize, std::int64_t targetSize) {
+  if (sourceSize <= 0 || targetSize <= 0) return 0;
+  if (targetSize >= sourceSize) return 100;
+  return static_cast<int>(targetSize * 100 / sourceSize);
+}
+
+std::string ProgramTemplateFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\模板"; }
+std::string DatabaseTemplateFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\数据库"; }
+
+OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                      OperationHost& host) {
+  if (target.programDeployed && !host.Ask({"该区已经部署，是否重新部署该区服？", kDeployTitle})) {
+    return OperationResult::Refused("");
+  }
+  const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
+  if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
+  if (!IsExistingFolder(*directory)) {
+    return Report(host, OperationResult::Refused("该区目录未创建，请创建好目录再试！目录名：" + target.zone.dir));
+  }
+  return OperationResult::Done();
+}
+
+OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                  ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
+  const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
+  if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
+  const std::string source = ProgramTemplateFolder(layout);
+  watch.Started({MeasureFolder(source + "\\"), *directory});
+
+  if (target.programDeployed) {
+    host.AppendProgressLine("正在部署：清除旧文件...");
+    OperationResult emptied = EmptyFolderBelow(*directory, layout.GameServerFolder());
+    if (!emptied.IsDone()) return Finish(host, watch, std::move(emptied), "");
+  }
+  host.AppendProgressLine("正在部署：创建ACCSERVER帐号服务器...");
+  OperationResult copied = CopyTemplate(source, *directory);
+  host.AppendProgressLine("正在部署：创建MSGSERVER游戏服务器...");
+  host.AppendProgressLine(kWritingConfig);
+  OperationResult written = WriteZoneConfigForPackage(layout, target.zone, options, host);
+  return Finish(host, watch, FirstFailure(std::move(copied), std::move(written)), "服务器部署完成！");
+}
+
+OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                              OperationHost& host) {
+  if (target.databaseDeployed && !host.Ask({"该区数据库已经部署，是否重新部署该区服？", kDeployTitle})) {
+    return OperationResult::Refused("");
+  }
+  const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
+  if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
+  if (IsExistingFolder(*folder)) {
+    if (!host.Ask({"系统检测 你已部署" + target.databaseName + "是否重新部署该区服？", "数据库部署"})) {
+      return OperationResult::Refused("");
+    }
+    return OperationResult::Done();
+  }
+  return Report(host, MakeFolder(*folder));
+}
+
+OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                          ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
+  const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
+  if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
+  const std::string source = DatabaseTemplateFolder(layout);
+  watch.Started({MeasureFolder(source + "\\"), *folder});
+
+  if (target.databaseDeployed) {
+    host.AppendProgressLine("正在部署：清除数据库旧文件...");
+    OperationResult removed = RemoveFolderBelow(*folder, layout.mySqlDir + "\\data");
+    if (!removed.IsDone()) return Finish(host, watch, std::move(removed), "");
+  }
+  host.AppendProgressLine("正在部署：创建数据库...");
+  OperationResult copied = CopyTemplate(source, *folder);
+  host.AppendProgressLine(kWritingConfig);
+  OperationResult written = WriteZoneConfigForPackage(layout, target.zone, options, host);
+  return Finish(host, watch, FirstFailure(std::move(copied), std::move(written)), "数据库部署完成！");
+}
+
+OperationResult DeployAllZoneDatabases(const ServerLayout& layout, const std::vector<std::string>& databaseNames,
+                                       OperationHost& host) {
+  const std::string source = DatabaseTemplateFolder(layout);
+  OperationResult outcome = OperationResult::Done();
+  for (const std::string& name : databaseNames) {
+    // An empty name stands for the data folder itself, which exists: nothing to copy.
+    const std::string folder = layout.mySqlDir + "\\data\\" + name;
+    if (IsExistingFolder(folder)) continue;
+    if (!ZoneDatabasePath(layout.mySqlDir, name)) {
+      host.AppendProgressLine("未部署数据库“" + name + "”：" + kUnsafeDatabaseNameMessage);
+      outcome = FirstFailure(std::move(outcome), OperationResult::Refused(kUnsafeDatabaseNameMessage));
+      continue;
+    }
+    host.AppendProgressLine("正在部署数据库：" + name);
+    outcome = FirstFailure(std::move(outcome), CopyTemplate(source, folder));
+  }
+  if (!outcome.IsDone()) return Report(host, std::move(outcome), "部署失败");
+  host.Tell({"操作完成", "", NoticeKind::Plain});
+  return outcome;
+}
+
+}  // namespace velkarn

@@ -1,0 +1,292 @@
+// Zone and database deployment and the installer's steps on a scratch server root: what
+// lands in the zone folders, what the operator is asked and told, and in which order.
+
+#include "deploy/zone_deployment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "deploy/architecture_install.h"
+#include "deploy/deployment_gate.h"
+#include "support/recording_host.h"
+#include "support/scratch_directory.h"
+#include "util/file_utils.h"
+#include "zones/zone_directory.h"
+#include "zones/zone_rules.h"
+#include "zoneconfig/zone_config_options.h"
+
+namespace velkarn {
+namespace {
+
+using testing::PathExists;
+using testing::ReadFixtureFile;
+using testing::RecordingHost;
+using testing::ScratchDirectory;
+using testing::WriteFixtureFile;
+
+// Creates the folder with its missing parents.
+void MakeFixtureDirectory(const std::string& path) { ASSERT_TRUE(CreateDirectoryPath(path)) << path; }
+
+// Records when the display was started and ended, and what it measured.
+class RecordingWatch final : public DeploymentWatch {
+ public:
+  void Started(const DeploymentProgress& progress) override { started.push_back(progress); }
+  void Ended() override { ++ended; }
+  std::vector<DeploymentProgress> started;
+  int ended = 0;
+};
+
+std::vector<std::string> Lines(const RecordingHost& host, std::string_view prefix) {
+  std::vector<std::string> lines;
+  for (const std::string& entry : host.log) {
+    if (entry.starts_with(prefix)) lines.push_back(entry.substr(prefix.size()));
+  }
+  return lines;
+}
+
+class ZoneDeploymentTest : public ::testing::Test {
+ protected:
+  ZoneDeploymentTest() : layout_{scratch_ / "VARazore", scratch_ / "MySQL"} {
+    MakeFixtureDirectory(layout_.serverRoot + "\\config");
+    MakeFixtureDirectory(layout_.mySqlDir + "\\data");
+    WriteFixtureFile(layout_.ServerConfigPath(), "[Eail_bak]\r\nbiaoshi=未知服务端\r\n");
+    MakeFixtureDirectory(ProgramTemplateFolder(layout_) + "\\ACCServer");
+    MakeFixtureDirectory(ProgramTemplateFolder(layout_) + "\\Gameserver");
+    WriteFixtureFile(ProgramTemplateFolder(layout_) + "\\ACCServer\\AccountServer.exe", "acc");
+    WriteFixtureFile(ProgramTemplateFolder(layout_) + "\\Gameserver\\config.ini", "[cfg]\r\n");
+    MakeFixtureDirectory(DatabaseTemplateFolder(layout_));
+    WriteFixtureFile(DatabaseTemplateFolder(layout_) + "\\cq_user.MYD", std::string(4000, 'u'));
+    MakeFixtureDirectory(layout_.GameServerFolder() + "\\1区");
+  }
+
+  std::string ZoneFolder() const { return layout_.GameServerFolder() + "\\1区"; }
+  std::string DatabaseFolder() const { return layout_.mySqlDir + "\\data\\top1"; }
+
+  ScratchDirectory scratch_{"zone-deployment"};
+  ServerLayout layout_;
+  ZoneDeploymentTarget target_{{"1", "1区"}, "top1", false, false};
+  FixedZoneConfigOptions options_{"127.0.0.1", "127.0.0.1", true, true};
+  RecordingHost host_;
+  RecordingWatch watch_;
+};
+
+TEST_F(ZoneDeploymentTest, AFirstDeploymentCopiesTheTemplateOverWhatIsThere) {
+  WriteFixtureFile(ZoneFolder() + "\\operator-notes.txt", "mine");
+  MakeFixtureDirectory(ZoneFolder() + "\\ACCServer");
+  WriteFixtureFile(ZoneFolder() + "\\ACCServer\\AccountServer.exe", "old");
+
+  ASSERT_TRUE(ConfirmZoneDeployment(layout_, target_, host_).IsDone());
+  const OperationResult result = RunZoneDeployment(layout_, target_, options_, host_, watch_);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_EQ(ReadFixtureFile(ZoneFolder() + "\\ACCServer\\AccountServer.exe"), "acc");
+  EXPECT_EQ(ReadFixtureFile(ZoneFolder() + "\\operator-notes.txt"), "mine");
+  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署：创建ACCSERVER帐号服务器...",
+                                                            "正在部署：创建MSGSERVER游戏服务器...",
+                                                            "正在部署：正在写入配置数据..."}));
+  ASSERT_EQ(watch_.started.size(), 1u);
+  EXPECT_EQ(watch_.started[0].sourceSize, 3 + 7);
+  EXPECT_EQ(watch_.started[0].target, ZoneFolder());
+  EXPECT_EQ(watch_.ended, 1);
+  EXPECT_EQ(host_.log.back(), "tell 部署完成|服务器部署完成！");
+}
+
+TEST_F(ZoneDeploymentTest, ARedeploymentEmptiesTheZoneFolderFirst) {
+  WriteFixtureFile(ZoneFolder() + "\\only-old.txt", "old");
+  target_.programDeployed = true;
+
+  host_.AnswerNext(true);
+  ASSERT_TRUE(ConfirmZoneDeployment(layout_, target_, host_).IsDone());
+  const OperationResult result = RunZoneDeployment(layout_, target_, options_, host_, watch_);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_EQ(host_.log.front(), "ask 区服部署|该区已经部署，是否重新部署该区服？");
+  EXPECT_FALSE(PathExists(ZoneFolder() + "\\only-old.txt"));
+  EXPECT_EQ(ReadFixtureFile(ZoneFolder() + "\\Gameserver\\config.ini").substr(0, 5), "[cfg]");
+  EXPECT_EQ(Lines(host_, "line ").front(), "正在部署：清除旧文件...");
+}
+
+TEST_F(ZoneDeploymentTest, WhatKeepsAZoneFromBeingDeployedIsToldAndNothingIsCopied) {
+  struct Case {
+    const char* what;
+    ZoneDeploymentTarget target;
+    bool answer;
+    std::string notice;  // empty: none
+  };
+  const Case cases[] = {
+      {"the operator declines the redeployment", {{"1", "1区"}, "top1", true, false}, false, ""},
+      {"the zone folder is missing", {{"2", "2区"}, "top2", false, false}, true,
+       "该区目录未创建，请创建好目录再试！目录名：2区"},
+      {"the folder name leaves GameServer", {{"3", "..\\..\\Windows"}, "top3", false, false}, true,
+       kUnsafeDirMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingHost host;
+    host.AnswerNext(c.answer);
+    EXPECT_FALSE(ConfirmZoneDeployment(layout_, c.target, host).IsDone());
+    if (c.notice.empty()) {
+      EXPECT_TRUE(host.notices.empty());
+    } else {
+      ASSERT_EQ(host.notices.size(), 1u);
+      EXPECT_EQ(host.notices[0].text, c.notice);
+    }
+  }
+  EXPECT_FALSE(PathExists(ZoneFolder() + "\\ACCServer"));
+}
+
+TEST_F(ZoneDeploymentTest, AMissingTemplateIsToldAsAFailureNotAsDone) {
+  ASSERT_TRUE(RemoveDirectoryTree(ProgramTemplateFolder(layout_)));
+  const OperationResult result = RunZoneDeployment(layout_, target_, options_, host_, watch_);
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  EXPECT_EQ(result.path, ProgramTemplateFolder(layout_));
+  EXPECT_EQ(watch_.ended, 1);
+  EXPECT_EQ(std::count(host_.log.begin(), host_.log.end(), "tell 部署完成|服务器部署完成！"), 0);
+  ASSERT_FALSE(host_.notices.empty());
+  EXPECT_EQ(host_.notices.back().kind, NoticeKind::Error);
+}
+
+TEST_F(ZoneDeploymentTest, ADeployedDatabaseIsAskedAboutTwiceThenReplaced) {
+  MakeFixtureDirectory(DatabaseFolder());
+  WriteFixtureFile(DatabaseFolder() + "\\stale.MYD", "stale");
+  target_.databaseDeployed = true;
+
+  host_.AnswerNext(true);
+  host_.AnswerNext(true);
+  ASSERT_TRUE(ConfirmZoneDatabaseDeployment(layout_, target_, host_).IsDone());
+  const OperationResult result = RunZoneDatabaseDeployment(layout_, target_, options_, host_, watch_);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_EQ(Lines(host_, "ask "), (std::vector<std::string>{"区服部署|该区数据库已经部署，是否重新部署该区服？",
+                                                           "数据库部署|系统检测 你已部署top1是否重新部署该区服？"}));
+  EXPECT_FALSE(PathExists(DatabaseFolder() + "\\stale.MYD"));
+  EXPECT_EQ(ReadFixtureFile(DatabaseFolder() + "\\cq_user.MYD"), std::string(4000, 'u'));
+  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署：清除数据库旧文件...", "正在部署：创建数据库...",
+                                                            "正在部署：正在写入配置数据..."}));
+  EXPECT_EQ(host_.log.back(), "tell 部署完成|数据库部署完成！");
+}
+
+TEST_F(ZoneDeploymentTest, AFolderCreatedSinceTheListWasReadGetsOnlyTheSecondQuestionAndIsNotCleared) {
+  MakeFixtureDirectory(DatabaseFolder());
+  WriteFixtureFile(DatabaseFolder() + "\\kept.MYD", "kept");
+
+  host_.AnswerNext(true);
+  ASSERT_TRUE(ConfirmZoneDatabaseDeployment(layout_, target_, host_).IsDone());
+  ASSERT_TRUE(RunZoneDatabaseDeployment(layout_, target_, options_, host_, watch_).IsDone());
+
+  EXPECT_EQ(Lines(host_, "ask ").size(), 1u);
+  EXPECT_EQ(ReadFixtureFile(DatabaseFolder() + "\\kept.MYD"), "kept");
+  EXPECT_TRUE(PathExists(DatabaseFolder() + "\\cq_user.MYD"));
+}
+
+TEST_F(ZoneDeploymentTest, AnUnsafeDatabaseNameDeploysNothing) {
+  target_.databaseName = "..";
+  EXPECT_FALSE(ConfirmZoneDatabaseDeployment(layout_, target_, host_).IsDone());
+  ASSERT_EQ(host_.notices.size(), 1u);
+  EXPECT_EQ(host_.notices[0].text, kUnsafeDatabaseNameMessage);
+}
+
+TEST_F(ZoneDeploymentTest, DeployingAllDatabasesCopiesOnlyMissingFoldersOnce) {
+  MakeFixtureDirectory(layout_.mySqlDir + "\\data\\top2");
+  WriteFixtureFile(layout_.mySqlDir + "\\data\\top2\\own.MYD", "own");
+
+  const OperationResult result =
+      DeployAllZoneDatabases(layout_, {"top1", "top2", "top1", "", "top3"}, host_);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_TRUE(PathExists(DatabaseFolder() + "\\cq_user.MYD"));
+  EXPECT_TRUE(PathExists(layout_.mySqlDir + "\\data\\top3\\cq_user.MYD"));
+  EXPECT_FALSE(PathExists(layout_.mySqlDir + "\\data\\top2\\cq_user.MYD"));
+  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署数据库：top1", "正在部署数据库：top3"}));
+  EXPECT_EQ(host_.log.back(), "tell |操作完成");
+}
+
+TEST_F(ZoneDeploymentTest, OnlyOneDeploymentRunsAtATime) {
+  auto first = TakeDeploymentTurn();
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(TakeDeploymentTurn());
+  first.reset();
+  EXPECT_TRUE(TakeDeploymentTurn());
+}
+
+TEST(DeploymentPercent, StaysWithinZeroAndOneHundred) {
+  struct Case {
+    std::int64_t source, target;
+    int percent;
+  };
+  const Case cases[] = {{0, 50, 0}, {-1, 50, 0}, {200, 0, 0}, {200, 99, 49}, {200, 200, 100}, {200, 900, 100},
+                        {std::int64_t{5} << 40, std::int64_t{1} << 40, 20}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeploymentPercent(c.source, c.target), c.percent) << c.source << " " << c.target;
+  }
+}
+
+class InstallerTest : public ZoneDeploymentTest {
+ protected:
+  ArchitectureInstall Install() const {
+    return {layout_, *FindArchitecturePackage("1640"), "http://127.0.0.1:1/packages.txt", ""};
+  }
+  InstallerLinks CountingLinks() {
+    return {[this](const DownloadJob& job) {
+              jobs_.push_back(job);
+              return DownloadJobResult{};
+            },
+            [this] { ++mySqlRefreshes_; }};
+  }
+  std::vector<DownloadJob> jobs_;
+  int mySqlRefreshes_ = 0;
+};
+
+TEST_F(InstallerTest, WithTemplateAndMySqlPresentNothingIsDownloadedAndTheLabelStays) {
+  WriteFixtureFile(layout_.ToolFolder() + "\\模板\\ACCServer\\AccountServer.exe", "acc");
+  MakeFixtureDirectory(layout_.mySqlDir);
+  WriteFixtureFile(layout_.mySqlDir + "\\my.ini", "[mysqld]\r\n");
+
+  const OperationResult result = RunArchitectureInstaller(Install(), host_, CountingLinks());
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_TRUE(jobs_.empty());
+  EXPECT_EQ(mySqlRefreshes_, 0);
+  EXPECT_EQ(Lines(host_, "line "), std::vector<std::string>{" 正在初始化设置..."});
+  EXPECT_NE(ReadFixtureFile(layout_.ServerConfigPath()).find("biaoshi=未知服务端"), std::string::npos);
+}
+
+TEST_F(InstallerTest, WithoutTemplateThePackageIsFetchedAndItsLabelWrittenThenMySqlUnpacked) {
+  ASSERT_TRUE(RemoveDirectoryTree(ProgramTemplateFolder(layout_)));
+
+  const OperationResult result = RunArchitectureInstaller(Install(), host_, CountingLinks());
+
+  ASSERT_EQ(jobs_.size(), 1u);
+  EXPECT_EQ(jobs_[0].directory, "D:\\");
+  EXPECT_TRUE(jobs_[0].zipPath.ends_with("VARazore.zip"));
+  EXPECT_NE(ReadFixtureFile(layout_.ServerConfigPath()).find("biaoshi=1640服务端"), std::string::npos);
+  // No MYSQL.dat came with this package: the failure is a line and the result.
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  const auto lines = Lines(host_, "line ");
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], " 正在初始化设置...");
+  EXPECT_EQ(lines[1], " 正在解压数据库文件...");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), " 正在安装数据库服务..."), 1);
+  EXPECT_EQ(lines.back(), " 正在启动数据库...");
+  EXPECT_EQ(mySqlRefreshes_, 1);
+}
+
+TEST_F(InstallerTest, AReinstallDeletesTheServerRootButNotMySqlOutsideIt) {
+  WriteFixtureFile(layout_.mySqlDir + "\\my.ini", "[mysqld]\r\n");
+  host_.AnswerNext(true);
+  ASSERT_TRUE(PrepareArchitectureInstall(Install(), host_).IsDone());
+  EXPECT_EQ(host_.log, (std::vector<std::string>{"ask 安装服务器架构|服务器架构已经安装，是否删除并重新下载并安装服务器架构？",
+                                                 "line  正在删除原架构文件...", "line  删除架构文件完成..."}));
+  EXPECT_FALSE(PathExists(layout_.serverRoot));
+  EXPECT_TRUE(PathExists(layout_.mySqlDir + "\\my.ini"));
+
+  RecordingHost declined;
+  MakeFixtureDirectory(layout_.serverRoot + "\\config");
+  WriteFixtureFile(layout_.ServerConfigPath(), "");
+  EXPECT_FALSE(PrepareArchitectureInstall(Install(), declined).IsDone());
+  EXPECT_TRUE(PathExists(layout_.ServerConfigPath()));
+}
+
+}  // namespace
+}  // namespace velkarn
