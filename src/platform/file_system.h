@@ -43,6 +43,11 @@ bool RemoveEmptyDirectory(const std::string& path);
 bool DeleteOneFile(const std::string& path);
 bool ClearReadOnlyAttribute(const std::string& path);
 
+// Creates a new empty file with a name no other file has, in the system's folder for
+// temporary files, and gives its path; nullopt when none could be made. The caller
+// deletes it.
+std::optional<std::string> CreateTemporaryFile();
+
 // The whole content of a file; nullopt when it can't be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
