@@ -25,11 +25,11 @@ struct Command {
 };
 
 std::span<const Command> SettingsCommands();
+std::span<const Command> ManifestCommands();
 std::span<const Command> ZoneCommands();
 std::span<const Command> ServerListCommands();
 std::span<const Command> DeployCommands();
 std::span<const Command> AddressCommands();
-std::span<const Command> ManifestCommands();
 
 // "velkarnctl zones add …" with its arguments, for usage messages and help.
 std::string UsageLine(const Command& command);

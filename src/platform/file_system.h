@@ -43,11 +43,6 @@ bool RemoveEmptyDirectory(const std::string& path);
 bool DeleteOneFile(const std::string& path);
 bool ClearReadOnlyAttribute(const std::string& path);
 
-// Creates a new empty file with a name no other file has, in the system's folder for
-// temporary files, and gives its path; nullopt when none could be made. The caller
-// deletes it.
-std::optional<std::string> CreateTemporaryFile();
-
 // The whole content of a file; nullopt when it can't be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
@@ -63,5 +58,10 @@ bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string
 inline bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   return ReplaceFileBytes(path, {bytes});
 }
+
+// Creates a new empty file with a name no other file has, in the system's folder for
+// temporary files, and gives its path; nullopt when none could be made. The caller
+// deletes it.
+std::optional<std::string> CreateTemporaryFile();
 
 }  // namespace velkarn::platform

@@ -143,15 +143,6 @@ bool ClearReadOnlyAttribute(const std::string& path) {
   return SetFileAttributesW(wide.c_str(), bits & ~DWORD{FILE_ATTRIBUTE_READONLY}) != 0;
 }
 
-std::optional<std::string> CreateTemporaryFile() {
-  wchar_t folder[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH) return std::nullopt;
-  wchar_t path[MAX_PATH];
-  if (GetTempFileNameW(folder, L"vk", 0, path) == 0) return std::nullopt;
-  return FromWideText(path);
-}
-
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   if (RefuseEmptyPath(path)) return std::nullopt;
   auto file = AdoptHandle(CreateFileW(ToWideText(path).c_str(), GENERIC_READ,
@@ -197,6 +188,15 @@ bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string
   }
   DeleteKeepingLastError(temporary);
   return false;
+}
+
+std::optional<std::string> CreateTemporaryFile() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return std::nullopt;
+  wchar_t path[MAX_PATH];
+  if (GetTempFileNameW(folder, L"vk", 0, path) == 0) return std::nullopt;
+  return FromWideText(path);
 }
 
 }  // namespace velkarn::platform
