@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds the console and starts Velkarn.exe under Wine with a drive
 # D: inside the build tree (build/demo/drive-d) and the demo package service on
-# 127.0.0.1:8080 (build/demo/packages), which the console's default settings point at.
+# 127.0.0.1:8080 (build/demo/packages, its manifest signed with a key made into
+# build/demo/keys), which the console's default settings point at.
 # On a desktop the window stays open until you close it; without a display it runs on a
 # private Xvfb, a screenshot is saved and the console is closed again. The package
 # service ends with the script.
@@ -30,14 +31,27 @@ if [[ ! -d $demo_root ]]; then
   done | gbk > "$demo_root/config/DirSet.ini"
 fi
 
-# The packages the console downloads, rebuilt when the builder or the stand-in is newer.
+# The demo's signing key, made once into the build tree and never committed. The manifest
+# carries each archive's SHA-256 and size and is signed with it; the console's settings
+# (VelkarnSettings.ini beside Velkarn.exe) get its public key, their other values stay.
+keys="$state/keys"
+if [[ ! -f $keys/manifest-private.pem || ! -f $keys/manifest-public.hex ]]; then
+  rm -f "$keys/manifest-private.pem" "$keys/manifest-public.hex"
+  bash tools/manifest/make-key.sh "$keys" >/dev/null
+fi
+
+# The packages the console downloads, rebuilt when the builder, the stand-in or the key is
+# newer, or the signature is missing.
 packages="$state/packages"
 builder=tools/demo-packages/build-demo-packages.py
 account_server=build/windows/standins/AccountServer.exe
-if [[ ! -f $packages/packages.txt || $builder -nt $packages/packages.txt ||
-      $account_server -nt $packages/packages.txt ]]; then
-  python3 "$builder" --output "$packages" --account-server "$account_server" --port 8080
+if [[ ! -f $packages/packages.txt || ! -f $packages/packages.txt.sig ||
+      $builder -nt $packages/packages.txt || $account_server -nt $packages/packages.txt ||
+      $keys/manifest-public.hex -nt $packages/packages.txt ]]; then
+  python3 "$builder" --output "$packages" --account-server "$account_server" --port 8080 \
+    --sign-command "bash tools/manifest/sign.sh $keys/manifest-private.pem"
 fi
+python3 tools/manifest/set-public-key.py "$(dirname "$exe")/VelkarnSettings.ini" "$keys/manifest-public.hex"
 
 # The package service lives as long as this script.
 service_pid=

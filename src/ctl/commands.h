@@ -25,6 +25,7 @@ struct Command {
 };
 
 std::span<const Command> SettingsCommands();
+std::span<const Command> ManifestCommands();
 std::span<const Command> ZoneCommands();
 std::span<const Command> ServerListCommands();
 std::span<const Command> DeployCommands();

@@ -62,4 +62,9 @@ inline bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   return ReplaceFileBytes(path, {bytes});
 }
 
+// Creates a new empty file with a name no other file has, in the system's folder for
+// temporary files, and gives its path; nullopt when none could be made. The caller
+// deletes it.
+std::optional<std::string> CreateTemporaryFile();
+
 }  // namespace velkarn::platform

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real velkarnctl.exe as an operator's script would: exit codes, UTF-8 output,
-# GBK files, and Server.dat through a pipe between two processes.
+# GBK files, Server.dat through a pipe between two processes, and the package manifest
+# served by the demo's package service.
 # Usage: velkarnctl_exe_test.sh VELKARNCTL.EXE [EMULATOR...]
 set -u
 exe=$1
@@ -96,6 +97,77 @@ kill "$service_pid"
 wait "$service_pid" 2>/dev/null
 expect 2 address --settings "$(winpath "$tmp/echo.ini")"
 contains "$tmp/out" '"address": ""'
+
+# The package manifest: the demo's packages, signed with a key made here, served on a free
+# port. The temporary files of verify land in the Wine prefix's temporary folder, when the
+# emulator names one.
+tools=$(dirname "$0")/../../tools
+wine_state=""
+[[ $# -ge 3 && ${1##*/} == wine-run && $2 == --state ]] && wine_state=$3
+leftover_downloads() {
+  if [[ -n $wine_state ]]; then find "$wine_state/prefix/drive_c" -name 'vk*.tmp' 2>/dev/null | wc -l; else echo 0; fi
+}
+bash "$tools/manifest/make-key.sh" "$tmp/key" >/dev/null || fail "make-key.sh"
+packages="$tmp/packages"
+mkdir -p "$packages"
+python3 "$service" --root "$packages" --port 0 --port-file "$tmp/packages-port" &
+service_pid=$!
+for _ in $(seq 100); do [[ -s $tmp/packages-port ]] && break; sleep 0.1; done
+port=$(cat "$tmp/packages-port")
+printf 'MZ stand-in\r\n' >"$tmp/AccountServer.exe"
+python3 "$tools/demo-packages/build-demo-packages.py" --output "$packages" --port "$port" \
+  --account-server "$tmp/AccountServer.exe" \
+  --sign-command "bash $tools/manifest/sign.sh $tmp/key/manifest-private.pem" >/dev/null ||
+  fail "the demo packages were not built and signed"
+printf '[Settings]\r\nManifestAddress=http://127.0.0.1:%s/packages.txt\r\n' "$port" >"$tmp/manifest.ini"
+python3 "$tools/manifest/set-public-key.py" "$tmp/manifest.ini" "$tmp/key/manifest-public.hex" ||
+  fail "set-public-key.py"
+manifest_settings=$(winpath "$tmp/manifest.ini")
+gm_sha256=$(sha256sum "$packages/gm-tool.zip" | cut -d' ' -f1)
+
+expect 0 manifest show --settings "$manifest_settings"
+contains "$tmp/out" '"signature": "valid"'
+contains "$tmp/out" "\"address\": \"http://127.0.0.1:$port/gm-tool.zip\""
+contains "$tmp/out" "\"sha256\": \"$gm_sha256\""
+contains "$tmp/out" "\"size\": $(stat -c %s "$packages/gm-tool.zip")"
+[[ $(grep -c '"number"' "$tmp/out") == 10 ]] || fail "show lists $(grep -c '"number"' "$tmp/out") entries, not 10"
+
+before=$(leftover_downloads)
+expect 0 manifest verify --settings "$manifest_settings"
+[[ $(grep -c '"result": "done"' "$tmp/out") == 11 ]] || fail "verify: not every entry held"
+contains "$tmp/err" "条目11：文件与清单相符"
+[[ $(leftover_downloads) == "$before" ]] || fail "verify left downloaded files behind"
+
+# One byte of the manifest changed after signing: refused, nothing listed.
+cp "$packages/packages.txt" "$tmp/packages.orig"
+python3 - "$packages/packages.txt" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[data.index(b"[size-4]") + 8] ^= 1
+open(sys.argv[1], "wb").write(bytes(data))
+PY
+for command in show verify; do
+  expect 1 manifest "$command" --settings "$manifest_settings"
+  contains "$tmp/out" '"signature": "wrong-signature"'
+  contains "$tmp/out" '"entries": []'
+  contains "$tmp/err" "签名不符"
+done
+cp "$tmp/packages.orig" "$packages/packages.txt"
+
+# An archive replaced by another file: verify names its entry, the others hold.
+cp "$packages/gm-tool.zip" "$tmp/gm-tool.orig"
+cp "$packages/web-server.zip" "$packages/gm-tool.zip"
+expect 1 manifest verify --settings "$manifest_settings"
+contains "$tmp/out" '"reason": "条目5的文件与清单不符"'
+[[ $(grep -c '"result": "refused"' "$tmp/out") == 2 ]] || fail "verify: not exactly entry 5 refused"
+contains "$tmp/err" "条目5：下载的文件"
+[[ $(leftover_downloads) == "$before" ]] || fail "a refused download was left behind"
+cp "$tmp/gm-tool.orig" "$packages/gm-tool.zip"
+
+kill "$service_pid"
+wait "$service_pid" 2>/dev/null
+expect 2 manifest show --settings "$manifest_settings"
+contains "$tmp/out" '"reached": false'
 
 if ((failures)); then
   echo "$failures failure(s)"

@@ -111,6 +111,9 @@ TEST_F(VelkarnCtlTest, BadCallsGiveUsageAnd64AndWriteNothing) {
       {"zones", "list", "--no-shell"},
       {"zones", "add", "--RunGateIcoIndex", "9", "--section", "9"},
       {"help", "--section", "1"},
+      {"manifest"},
+      {"manifest", "show", "1"},
+      {"manifest", "verify", "--no-shell"},
   };
   for (const auto& call : calls) {
     std::string joined;
@@ -128,7 +131,8 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
   const CtlRun run = Run({"help"});
   EXPECT_EQ(run.exitCode, 0);
   for (const char* command : {"settings show", "zones list", "zones show", "zones add", "zones modify",
-                              "zones remove", "zones write-config", "serverlist dump", "serverlist build"}) {
+                              "zones remove", "zones write-config", "serverlist dump", "serverlist build",
+                              "manifest show", "manifest verify"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
 }
@@ -233,6 +237,23 @@ TEST_F(VelkarnCtlTest, RefusalsAndFailuresGiveTheirExitCodes) {
   EXPECT_NE(failed.out.find("\"result\": \"failed\""), std::string::npos);
   EXPECT_NE(failed.out.find("DirSet.ini\""), std::string::npos) << failed.out;
   EXPECT_NE(failed.err.find("DirSet.ini"), std::string::npos) << "the operator reads it too";
+}
+
+TEST_F(VelkarnCtlTest, AManifestThatCantBeFetchedIsAFailure) {
+  const std::string address = "http://127.0.0.1:1/packages.txt";
+  WriteFixtureFile(f.scratch / "manifest.ini", "[Settings]\r\nManifestAddress=" + address + "\r\n");
+  for (const char* command : {"show", "verify"}) {
+    SCOPED_TRACE(command);
+    const CtlRun run = Run({"manifest", command, "--settings", f.scratch / "manifest.ini"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, Utf8("{\n  \"result\": \"failed\",\n  \"reason\": \"未能取得软件包清单\",\n"
+                            "  \"path\": \"" + address + "\",\n  \"address\": \"" + address + "\",\n"
+                            "  \"reached\": false,\n  \"signature\": null,\n  \"entries\": [],\n"
+                            "  \"notices\": [\n    {\n      \"title\": \"软件包清单\",\n"
+                            "      \"text\": \"未能取得软件包清单\\r\\n" + address + "\",\n"
+                            "      \"kind\": \"error\"\n    }\n  ]\n}\n"));
+    EXPECT_EQ(run.err, Utf8("! 软件包清单：未能取得软件包清单\n! " + address + "\n"));
+  }
 }
 
 // Two editions; texts in Chinese, with a byte pair that is no GBK character, a zero byte,

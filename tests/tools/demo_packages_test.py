@@ -3,6 +3,7 @@
 them: archives that open, the paths of a server root, the files' bytes and the manifest."""
 
 import argparse
+import hashlib
 import io
 import os
 import re
@@ -49,6 +50,7 @@ class DemoPackagesTest(unittest.TestCase):
             account_server = os.path.join(cls.scratch.name, "AccountServer.exe")
             with open(account_server, "wb") as f:
                 f.write(b"MZ stand-in for the test\x00\x01\x02")
+        cls.account_server_path = account_server
         with open(account_server, "rb") as f:
             cls.account_server_bytes = f.read()
         cls.sign_log = os.path.join(cls.scratch.name, "signed.txt")
@@ -93,6 +95,28 @@ class DemoPackagesTest(unittest.TestCase):
                 else:
                     self.assertEqual(address, "")
         self.assertIn("\r\n", self.manifest)
+
+    def test_each_entry_gives_the_sha256_and_size_of_its_archive(self):
+        for number in (1, 4, 5, 11):
+            with self.subTest(entry=number):
+                name = ManifestEntry(self.manifest, number).rsplit("/", 1)[1]
+                with open(os.path.join(self.output, name), "rb") as f:
+                    data = f.read()
+                self.assertIn(f"[sha256-{number}]{hashlib.sha256(data).hexdigest()}"
+                              f"[/sha256-{number}]\r\n", self.manifest)
+                self.assertIn(f"[size-{number}]{len(data)}[/size-{number}]\r\n", self.manifest)
+        self.assertNotIn("[sha256-9]", self.manifest)
+
+    def test_a_build_without_signing_leaves_no_earlier_signature(self):
+        output = os.path.join(self.scratch.name, "unsigned")
+        os.makedirs(output)
+        with open(os.path.join(output, "packages.txt.sig"), "w") as f:
+            f.write("0" * 128 + "\n")
+        subprocess.run([sys.executable, BUILDER, "--output", output,
+                        "--account-server", self.account_server_path], check=True,
+                       stdout=subprocess.DEVNULL)
+        self.assertTrue(os.path.isfile(os.path.join(output, "packages.txt")))
+        self.assertFalse(os.path.exists(os.path.join(output, "packages.txt.sig")))
 
     def test_the_sign_command_gets_the_manifest(self):
         with open(self.sign_log, encoding="utf-8") as f:

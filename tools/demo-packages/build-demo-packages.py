@@ -13,6 +13,7 @@ flag set. MYSQL.dat and the web server hold ASCII names only.
 """
 
 import argparse
+import hashlib
 import io
 import os
 import shlex
@@ -188,10 +189,14 @@ def ToolPackage(program, readme, gbk_names, program_bytes):
 
 
 def Manifest(port, entries):
+    """The manifest: each entry's address, then the SHA-256 and size its archive must have.
+    `entries` maps the entry number to the served file's name and bytes."""
     lines = ["Velkarn demo package manifest", "[start]"]
     for number in sorted(entries):
-        lines.append(f"[dowload{number}]http://127.0.0.1:{port}/{entries[number]}"
-                     f"[/dowload{number}]")
+        name, data = entries[number]
+        lines.append(f"[dowload{number}]http://127.0.0.1:{port}/{name}[/dowload{number}]")
+        lines.append(f"[sha256-{number}]{hashlib.sha256(data).hexdigest()}[/sha256-{number}]")
+        lines.append(f"[size-{number}]{len(data)}[/size-{number}]")
     lines.append("[end]")
     return Gbk("\n".join(lines) + "\n")
 
@@ -232,25 +237,28 @@ def Main(argv=None):
     output = lambda name: os.path.join(args.output, name)
 
     entries = {}
+
+    def Publish(number, name, data):
+        WriteFile(output(name), data)
+        entries[number] = (name, data)
+
     mysql_archive = MySqlArchive()
     for version, number in SERVER_PACKAGES.items():
-        WriteFile(output(ServerPackageFile(version)),
-                  ServerPackage(version, account_server, mysql_archive))
-        entries[number] = ServerPackageFile(version)
+        Publish(number, ServerPackageFile(version),
+                ServerPackage(version, account_server, mysql_archive))
     for kind, number in DLL_PACKAGES.items():
-        WriteFile(output(DllPackageFile(kind)), DllPackage(kind))
-        entries[number] = DllPackageFile(kind)
-    WriteFile(output(GM_TOOL_FILE), ToolPackage(
+        Publish(number, DllPackageFile(kind), DllPackage(kind))
+    Publish(GM_TOOL_ENTRY, GM_TOOL_FILE, ToolPackage(
         "Corvane.exe", "说明.txt", True, StandIn(args.standin_dir, "Corvane.exe")))
-    entries[GM_TOOL_ENTRY] = GM_TOOL_FILE
-    WriteFile(output(WEB_SERVER_FILE), ToolPackage(
+    Publish(WEB_SERVER_ENTRY, WEB_SERVER_FILE, ToolPackage(
         "ZeRovOduder.exe", "readme.txt", False, StandIn(args.standin_dir, "ZeRovOduder.exe")))
-    entries[WEB_SERVER_ENTRY] = WEB_SERVER_FILE
-    WriteFile(output(HOT_UPDATE_FILE), ToolPackage(
+    Publish(HOT_UPDATE_ENTRY, HOT_UPDATE_FILE, ToolPackage(
         "魔域热更新.exe", "说明.txt", False, StandIn(args.standin_dir, "魔域热更新.exe")))
-    entries[HOT_UPDATE_ENTRY] = HOT_UPDATE_FILE
 
     manifest = output("packages.txt")
+    # A signature of an earlier manifest would not hold for this one.
+    if os.path.exists(manifest + ".sig"):
+        os.remove(manifest + ".sig")
     WriteFile(manifest, Manifest(args.port, entries))
     if args.sign_command:
         result = subprocess.run(shlex.split(args.sign_command) + [manifest])

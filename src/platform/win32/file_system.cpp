@@ -199,4 +199,13 @@ bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string
   return false;
 }
 
+std::optional<std::string> CreateTemporaryFile() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return std::nullopt;
+  wchar_t path[MAX_PATH];
+  if (GetTempFileNameW(folder, L"vk", 0, path) == 0) return std::nullopt;
+  return FromWideText(path);
+}
+
 }  // namespace velkarn::platform
