@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Installs a package and deploys zones with the real velkarnctl.exe: the package served
+# with a signed manifest by the package service, unpacked into drive D: of the emulator,
+# then a zone's programs and databases copied from its templates.
+# Usage: deploy_exe_test.sh VELKARNCTL.EXE SHORT-LIVED.EXE wine-run --state DIR ...
+set -u
+exe=$1
+quick_program=$2
+shift 2
+run=("$@" "$exe")
+[[ $# -ge 3 && ${1##*/} == wine-run && $2 == --state ]] || { echo "needs the emulator wine-run --state DIR"; exit 1; }
+drive_d=$3/drive-d
+drive_c=$3/prefix/drive_c
+here=$(cd "$(dirname "$0")" && pwd)
+tools=$here/../../tools
+tmp=$(mktemp -d)
+root="$drive_d/VkDeployTest"
+mysql="$drive_d/VkDeployMySQL"
+service_pid=
+cleanup() {
+  [[ -n $service_pid ]] && kill "$service_pid" 2>/dev/null
+  rm -rf "$tmp" "$root" "$mysql"
+}
+trap cleanup EXIT
+rm -rf "$root" "$mysql"
+failures=0
+
+winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect() {
+  local want=$1
+  shift
+  "${run[@]}" "$@" --settings "$(winpath "$tmp/settings.ini")" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  [[ $got == "$want" ]] || { fail "velkarnctl $* exited $got, expected $want"; cat "$tmp/out" "$tmp/err"; }
+}
+contains() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
+exists() { [[ -e $1 ]] || fail "missing: $1"; }
+absent() { [[ ! -e $1 ]] || fail "should be gone: $1"; }
+
+# The package of version 1640: the server root with its templates and registry, and the
+# MySQL files in MYSQL.dat. Zones 1 and 2 share a database; zone 3 has no folder.
+python3 - "$tmp/packages" "$quick_program" <<'PY'
+import io, os, sys, zipfile
+out, quick = sys.argv[1], sys.argv[2]
+os.makedirs(out)
+gbk = lambda text: text.replace("\n", "\r\n").encode("gbk")
+mysql = io.BytesIO()
+with zipfile.ZipFile(mysql, "w") as z:
+    z.writestr("VkDeployMySQL/my.ini", "[mysqld]\r\nport=3306\r\n")
+    z.write(quick, "VkDeployMySQL/bin/mysqld-nt.exe")
+zones = "".join(f"[{n}]\nServerName=魔域{n}区\nDir={n}区\nAccPort=700{n}\nMsgPort=952{n}\nPointPort=600{n}\n"
+                f"SqlDBIp=127.0.0.1\nSqlDBPort=3306\nSqlDBUser=test\nSqlDBPass=x\nSqlDBName={db}\n"
+                for n, db in ((1, "vkdb1"), (2, "vkdb1"), (3, "vkdb3")))
+with zipfile.ZipFile(os.path.join(out, "server-1640.zip"), "w") as z:
+    z.writestr("VkDeployTest/config/Config.ini", gbk("[Eail_bak]\nbiaoshi=旧标签\n"))
+    z.writestr("VkDeployTest/config/DirSet.ini", gbk(zones))
+    for n in (1, 2):
+        z.writestr(f"VkDeployTest/GameServer/{n}区/", "")
+    z.writestr("VkDeployTest/Tool/模板/ACCServer/AccountServer.exe", "MZ stand-in")
+    z.writestr("VkDeployTest/Tool/模板/Gameserver/config.ini", gbk("[System]\n"))
+    z.writestr("VkDeployTest/Tool/数据库/cq_user.MYD", b"\x00" * 4096)
+    z.writestr("VkDeployTest/MYSQL.dat", mysql.getvalue())
+PY
+bash "$tools/manifest/make-key.sh" "$tmp/key" >/dev/null || fail "make-key.sh"
+python3 "$tools/package-service/package_service.py" --root "$tmp/packages" --port 0 --port-file "$tmp/port" &
+service_pid=$!
+for _ in $(seq 100); do [[ -s $tmp/port ]] && break; sleep 0.1; done
+port=$(cat "$tmp/port")
+{
+  printf '[start]\r\n[dowload7]http://127.0.0.1:%s/server-1640.zip[/dowload7]\r\n' "$port"
+  bash "$tools/manifest/hash.sh" "$tmp/packages/server-1640.zip" 7
+  printf '[end]\r\n'
+} >"$tmp/packages/packages.txt"
+bash "$tools/manifest/sign.sh" "$tmp/key/manifest-private.pem" "$tmp/packages/packages.txt" >/dev/null
+printf '[Settings]\r\nManifestAddress=http://127.0.0.1:%s/packages.txt\r\nServerRoot=D:\\VkDeployTest\r\nMySqlDir=D:\\VkDeployMySQL\r\n' \
+  "$port" >"$tmp/settings.ini"
+python3 "$tools/manifest/set-public-key.py" "$tmp/settings.ini" "$tmp/key/manifest-public.hex" || fail "set-public-key.py"
+
+expect 0 install 1640
+exists "$root/Tool/模板/ACCServer/AccountServer.exe"
+iconv -f GBK -t UTF-8 "$root/config/Config.ini" | grep -q "biaoshi=1640服务端" || fail "the label was not written"
+exists "$mysql/my.ini"
+absent "$drive_c/VARazore.zip"
+contains "$tmp/err" "正在初始化设置..."
+contains "$tmp/err" "正在启动数据库..."
+
+# An installed architecture is deleted only when the command says so.
+expect 1 install 1640
+contains "$tmp/out" "--reinstall"
+exists "$root/Tool/模板/ACCServer/AccountServer.exe"
+
+expect 0 deploy 1
+exists "$root/GameServer/1区/ACCServer/AccountServer.exe"
+contains "$tmp/err" "正在部署：创建ACCSERVER帐号服务器..."
+contains "$tmp/err" "服务器部署完成！"
+
+touch "$root/GameServer/1区/only-old.txt"
+expect 1 deploy 1
+exists "$root/GameServer/1区/only-old.txt"
+expect 0 deploy 1 --redeploy
+absent "$root/GameServer/1区/only-old.txt"
+exists "$root/GameServer/1区/ACCServer/AccountServer.exe"
+
+expect 1 deploy 3
+contains "$tmp/err" "该区目录未创建，请创建好目录再试！目录名：3区"
+absent "$root/GameServer/3区"
+
+expect 0 deploy-db --all
+exists "$mysql/data/vkdb1/cq_user.MYD"
+exists "$mysql/data/vkdb3/cq_user.MYD"
+contains "$tmp/err" "操作完成"
+
+touch "$mysql/data/vkdb1/stale.MYD"
+expect 1 deploy-db 1
+expect 0 deploy-db 1 --redeploy
+absent "$mysql/data/vkdb1/stale.MYD"
+contains "$tmp/err" "数据库部署完成！"
+
+expect 64 deploy-db
+expect 64 install 165X
+
+if ((failures)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "install and deployment through velkarnctl.exe: all checks passed"
