@@ -48,14 +48,14 @@ class DeploymentPage::StepLabelHost final : public OperationHost {
 };
 
 DeploymentPage::DeploymentPage(DeploymentPageLinks links)
-    : frame(links.consolePage.AddGroupBox({"外形框_部署进度", "部署进度", {6, 376, 690, 52}})),
-      bar(frame.AddProgressBar({"部署进度条", "", {254, 20, 270, 20}})),
-      stepLabel(frame.AddLabel({"标签_进度状态", "正在部署..", {10, 18, 240, 24}})),
-      percentLabel(frame.AddLabel({"透明标签_进度条位置", "0%", {530, 18, 40, 24}})),
+    : frame(links.consolePage.AddGroupBox({"外形框_部署进度", "部署进度", {6, 262, 340, 110}})),
+      bar(frame.AddProgressBar({"部署进度条", "", {12, 50, 262, 20}})),
+      stepLabel(frame.AddLabel({"标签_进度状态", "正在部署..", {12, 20, 316, 24}})),
+      percentLabel(frame.AddLabel({"透明标签_进度条位置", "0%", {282, 48, 46, 24}})),
       links_(std::move(links)),
       notesHost_(std::make_unique<NotesHost>(links_.windows, links_.mainWindow, links_.zoneList.notes)),
       stepHost_(std::make_unique<StepLabelHost>(links_.windows, links_.mainWindow, stepLabel)) {
-  frame.AddLabel({"部署状态1", "请耐心等待......", {576, 18, 108, 24}});
+  frame.AddLabel({"部署状态1", "请耐心等待......", {12, 78, 200, 24}});
   frame.SetVisible(false);
   bar.SetRange(0, 100);
   links_.zoneList.menuActions["部署该区服务端"] = [this] { DeployZone(); };

@@ -1,0 +1,121 @@
+// The deployment actions on real windows: a zone chosen in the list is deployed by a
+// worker while the window stays live, the page refreshes and the completion box follows;
+// a second deployment while one runs is refused.
+
+#include "deploy/deployment_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/console.h"
+#include "app/main_window.h"
+#include "app/page_zone_config_options.h"
+#include "app/settings_page.h"
+#include "platform/win32/win32_window_system.h"
+#include "support/scratch_directory.h"
+#include "util/file_utils.h"
+#include "win32_test_support.h"
+
+namespace velkarn {
+namespace {
+
+using platform::win32::testing::PumpUntil;
+using platform::win32::testing::ReadBox;
+using platform::win32::testing::ShownBox;
+using platform::win32::testing::WhenWindowAppears;
+using testing::PathExists;
+using testing::ScratchDirectory;
+using testing::WriteFixtureFile;
+
+class DeploymentPageTest : public ::testing::Test {
+ protected:
+  DeploymentPageTest()
+      : windows_(platform::MakeWin32WindowSystem()),
+        console_{*windows_, scratch_.Path()},
+        mainWindow_(*windows_),
+        settingsPage_(console_, mainWindow_),
+        zoneList_({*windows_, mainWindow_.Window(), mainWindow_.ConsolePage(), console_.settings,
+                   console_.busyZones, nullptr, nullptr, nullptr}),
+        options_(settingsPage_, zoneList_),
+        deployment_({*windows_, mainWindow_.Window(), mainWindow_.ConsolePage(), mainWindow_.deployMenu, zoneList_,
+                     console_.settings, console_.busyZones, options_, nullptr}) {
+    const std::string root = scratch_ / "VARazore";
+    console_.settings.serverRoot = root;
+    console_.settings.mySqlDir = scratch_ / "MySQL";
+    for (const char* folder : {"\\config", "\\GameServer\\1区", "\\Tool\\模板\\ACCServer", "\\Tool\\模板\\Gameserver",
+                               "\\Tool\\数据库"}) {
+      CreateDirectoryPath(root + folder);
+    }
+    WriteFixtureFile(root + "\\config\\Config.ini", "[Eail_bak]\r\nbiaoshi=未知\r\n");
+    WriteFixtureFile(root + "\\config\\DirSet.ini",
+                     "[1]\r\nServerName=魔域1区\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9521\r\nPointPort=6001\r\n"
+                     "SqlDBName=top1\r\n");
+    WriteFixtureFile(root + "\\Tool\\模板\\ACCServer\\AccountServer.exe", "acc");
+    WriteFixtureFile(root + "\\Tool\\模板\\Gameserver\\config.ini", "[System]\r\n");
+    WriteFixtureFile(root + "\\Tool\\数据库\\cq_user.MYD", "rows");
+    mainWindow_.Window().Show();
+    zoneList_.RefreshZoneList();
+  }
+  ~DeploymentPageTest() override { mainWindow_.Window().Close(); }
+
+  // A right click on the first row, as the operator chooses the zone; the menu is closed.
+  void ChooseFirstZone() {
+    WhenWindowAppears menu(L"#32768", [](HWND) { EndMenu(); });
+    zoneList_.list.SelectRow(0);
+    zoneList_.list.RightClickRow(0);
+  }
+
+  ScratchDirectory scratch_{"win32-deployment"};
+  std::unique_ptr<platform::WindowSystem> windows_;
+  Console console_;
+  MainWindow mainWindow_;
+  SettingsPage settingsPage_;
+  ZoneListPage zoneList_;
+  PageZoneConfigOptions options_;
+  DeploymentPage deployment_;
+};
+
+TEST_F(DeploymentPageTest, DeploysTheChosenZoneAndTellsWhenTheListShowsIt) {
+  ChooseFirstZone();
+  ASSERT_EQ(zoneList_.Current().sectionName, "1");
+  ShownBox done;
+  std::string stateWhenDone;
+  bool frameShownWhenDone = true;
+  WhenWindowAppears box(L"#32770", [&](HWND shown) {
+    done = ReadBox(shown);
+    stateWhenDone = zoneList_.list.Cell(0, ZoneListPage::kProgramState);
+    frameShownWhenDone = deployment_.frame.Visible();
+    SendMessageW(GetDlgItem(shown, IDOK), BM_CLICK, 0, 0);
+  });
+
+  zoneList_.menu.onChoose("部署该区服务端");
+  EXPECT_TRUE(deployment_.frame.Visible());
+  ASSERT_TRUE(PumpUntil(*windows_, [&] { return box.Acted(); }));
+
+  EXPECT_EQ(done.title, L"部署完成");
+  EXPECT_EQ(done.texts, std::vector<std::wstring>{L"服务器部署完成！"});
+  EXPECT_FALSE(frameShownWhenDone);
+  EXPECT_EQ(stateWhenDone, "已部署");
+  EXPECT_TRUE(PathExists(scratch_ / "VARazore\\GameServer\\1区\\ACCServer\\AccountServer.exe"));
+  EXPECT_EQ(deployment_.stepLabel.Text(), "正在部署：正在写入配置数据...");
+}
+
+TEST_F(DeploymentPageTest, ASecondDeploymentWhileOneRunsIsRefused) {
+  ChooseFirstZone();
+  const auto running = TakeDeploymentTurn();
+  ASSERT_TRUE(running);
+  ShownBox refusal;
+  WhenWindowAppears box(L"#32770", [&](HWND shown) {
+    refusal = ReadBox(shown);
+    SendMessageW(GetDlgItem(shown, IDOK), BM_CLICK, 0, 0);
+  });
+
+  zoneList_.menu.onChoose("部署该区数据库");
+
+  ASSERT_TRUE(box.Acted());
+  EXPECT_EQ(refusal.texts, std::vector<std::wstring>{L"已有部署任务正在进行，请等它完成后再试。"});
+  EXPECT_FALSE(deployment_.frame.Visible());
+  EXPECT_FALSE(PathExists(scratch_ / "MySQL\\data\\top1"));
+}
+
+}  // namespace
+}  // namespace velkarn
