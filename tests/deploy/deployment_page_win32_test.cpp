@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/page_zone_config_options.h"
 #include "app/settings_page.h"
+#include "deploy/package_service_client.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
 #include "util/file_utils.h"
@@ -22,7 +23,10 @@ using platform::win32::testing::PumpUntil;
 using platform::win32::testing::ReadBox;
 using platform::win32::testing::ShownBox;
 using platform::win32::testing::WhenWindowAppears;
+using platform::win32::testing::WideText;
+using testing::PackageServiceClient;
 using testing::PathExists;
+using testing::ReadFixtureFile;
 using testing::ScratchDirectory;
 using testing::WriteFixtureFile;
 
@@ -115,6 +119,40 @@ TEST_F(DeploymentPageTest, ASecondDeploymentWhileOneRunsIsRefused) {
   EXPECT_EQ(refusal.texts, std::vector<std::wstring>{L"已有部署任务正在进行，请等它完成后再试。"});
   EXPECT_FALSE(deployment_.frame.Visible());
   EXPECT_FALSE(PathExists(scratch_ / "MySQL\\data\\top1"));
+}
+
+TEST_F(DeploymentPageTest, InstallsAnArchitectureFromTheMenuThroughTheDownloadWindow) {
+  PackageServiceClient service;
+  const std::string root = "D:\\VkGuiInstall";
+  const std::string mySql = "D:\\VkGuiInstallMySQL";
+  RemoveDirectoryTree(root);
+  RemoveDirectoryTree(mySql);
+  console_.settings.serverRoot = root;
+  console_.settings.mySqlDir = mySql;
+  console_.settings.manifestAddress = service.Url("install.txt");
+  console_.settings.manifestPublicKey = service.PublicKey();
+  std::wstring downloadCaption;
+  WhenWindowAppears downloading(
+      L"VelkarnWindow", [&](HWND window) { downloadCaption = WideText(window); },
+      [](HWND window) { return WideText(window).starts_with(L"自动更新程序"); });
+
+  mainWindow_.deployMenu.onChoose("部署1640端");
+  bool notesShown = false;
+  const auto installed = [&] {
+    notesShown = notesShown || zoneList_.notes.Visible();
+    return notesShown && !zoneList_.notes.Visible();
+  };
+  ASSERT_TRUE(PumpUntil(*windows_, installed) || PumpUntil(*windows_, installed));
+
+  EXPECT_TRUE(downloading.Acted());
+  EXPECT_TRUE(PathExists(root + "\\Tool\\模板\\ACCServer\\AccountServer.exe"));
+  EXPECT_NE(ReadFixtureFile(root + "\\config\\Config.ini").find("biaoshi=1640服务端"), std::string::npos);
+  EXPECT_TRUE(PathExists(mySql + "\\my.ini"));
+  const std::string notes = zoneList_.notes.Text();
+  EXPECT_TRUE(notes.starts_with(" 正在初始化设置...\r\n 正在解压数据库文件...\r\n 正在安装数据库服务...\r\n")) << notes;
+  EXPECT_TRUE(notes.ends_with(" 正在启动数据库...\r\n")) << notes;
+  RemoveDirectoryTree(root);
+  RemoveDirectoryTree(mySql);
 }
 
 }  // namespace

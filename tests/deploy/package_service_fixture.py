@@ -8,15 +8,19 @@
 DIR/root is served; the tests put their archives there and their faults in DIR/faults.
 At start a fresh key pair is made in DIR/keys, its public key written to DIR/public-key,
 and three manifests are placed in the root: signed.txt with a good signature, tampered.txt
-whose signature belongs to other bytes, and unsigned.txt without a signature.
+whose signature belongs to other bytes, and unsigned.txt without a signature. Once the
+service listens, install.txt (signed) names install-1640.zip as entry 7: a small server
+package whose root is "VkGuiInstall", with MYSQL.dat holding "VkGuiInstallMySQL\my.ini".
 """
 
+import io
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import time
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -53,6 +57,26 @@ def prepare(folder):
         f.write(MANIFEST.replace(b"1234", b"1235"))
 
 
+def install_package(folder, port):
+    root = os.path.join(folder, "root")
+    mysql = io.BytesIO()
+    with zipfile.ZipFile(mysql, "w") as z:
+        z.writestr("VkGuiInstallMySQL/my.ini", "[mysqld]\r\n")
+    package = os.path.join(root, "install-1640.zip")
+    with zipfile.ZipFile(package, "w") as z:
+        z.writestr("VkGuiInstall/config/Config.ini", "[Eail_bak]\r\n".encode("gbk"))
+        z.writestr("VkGuiInstall/config/DirSet.ini", "[1]\r\nDir=1区\r\n".encode("gbk"))
+        z.writestr("VkGuiInstall/Tool/模板/ACCServer/AccountServer.exe", "MZ stand-in")
+        z.writestr("VkGuiInstall/MYSQL.dat", mysql.getvalue())
+    checks = subprocess.run([os.path.join(MANIFEST_TOOLS, "hash.sh"), package, "7"], check=True,
+                            capture_output=True).stdout
+    manifest = os.path.join(root, "install.txt")
+    with open(manifest, "wb") as f:
+        f.write(b"[start]\r\n[dowload7]http://127.0.0.1:%d/install-1640.zip[/dowload7]\r\n" % port)
+        f.write(checks + b"[end]\r\n")
+    sign(os.path.join(folder, "keys"), manifest)
+
+
 def start(folder):
     os.makedirs(folder, exist_ok=True)
     stop(folder)
@@ -73,6 +97,8 @@ def start(folder):
         if time.monotonic() > deadline or service.poll() is not None:
             sys.exit("the package service did not start")
         time.sleep(0.05)
+    with open(os.path.join(folder, "port")) as f:
+        install_package(folder, int(f.read()))
 
 
 def stop(folder):
