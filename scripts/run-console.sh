@@ -49,6 +49,7 @@ if [[ ! -f $packages/packages.txt || ! -f $packages/packages.txt.sig ||
       $builder -nt $packages/packages.txt || $account_server -nt $packages/packages.txt ||
       $keys/manifest-public.hex -nt $packages/packages.txt ]]; then
   python3 "$builder" --output "$packages" --account-server "$account_server" --port 8080 \
+    --database-template "$state/database-template" \
     --sign-command "bash tools/manifest/sign.sh $keys/manifest-private.pem"
 fi
 python3 tools/manifest/set-public-key.py "$(dirname "$exe")/VelkarnSettings.ini" "$keys/manifest-public.hex"

@@ -2,7 +2,9 @@
 # Makes a Debian 12 machine ready to build and test Velkarn: toolchains, Wine, Xvfb,
 # fonts, the JSON library (header-only, used by both builds), Python 3 (the demo's package
 # builder and package service), openssl (signing the demo's manifest, the HTTPS test's
-# certificate) and the MinGW build of minizip from Debian's source package.
+# certificate), MariaDB (the demo packages' database template and the test that reads a
+# deployed zone database; no system service is started, the tests run their own server)
+# and the MinGW build of minizip from Debian's source package.
 # Idempotent: a second run only checks and returns within seconds.
 set -euo pipefail
 
@@ -14,7 +16,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 fonts-wine fonts-wqy-microhei locales
   xvfb xauth imagemagick dpkg-dev xz-utils
-  nlohmann-json3-dev python3 openssl
+  nlohmann-json3-dev python3 openssl mariadb-server
 )
 
 missing=()
@@ -24,8 +26,21 @@ done
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  # Packages with a service (MariaDB) must not start it: a policy that refuses every start,
+  # only for this install when the machine has none of its own.
+  policy=/usr/sbin/policy-rc.d own_policy=""
+  if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy"
+    chmod +x "$policy"
+    own_policy=1
+    trap 'rm -f "$policy"' EXIT
+  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if [[ -n $own_policy ]]; then
+    rm -f "$policy"
+    trap - EXIT
+  fi
 fi
 
 # The Chinese locale gives Wine the ANSI code page 936 for the GBK pass of the tests.

@@ -19,6 +19,7 @@ BUILDER = os.path.join(SOURCE_ROOT, "tools", "demo-packages", "build-demo-packag
 ACCOUNT_SERVER = None
 
 SERVER_PACKAGES = {"345": 4, "898": 1, "1640": 7, "1643": 8}
+DATABASE_TABLES = ("cq_config", "cq_item", "cq_user")
 ZONE_KEYS = ["ServerName", "Dir", "AccPort", "MsgPort", "PointPort", "SqlDBIp", "SqlDBPort",
              "SqlDBUser", "SqlDBPass", "SqlDBName", "AccServer", "MsgServer", "NpcServer",
              "AppMonitor", "EnabledDouble", "RunGateIcoIndex"]
@@ -53,10 +54,12 @@ class DemoPackagesTest(unittest.TestCase):
         cls.account_server_path = account_server
         with open(account_server, "rb") as f:
             cls.account_server_bytes = f.read()
+        cls.database_template = os.path.join(cls.scratch.name, "database")
         cls.sign_log = os.path.join(cls.scratch.name, "signed.txt")
         sign_command = f"{sys.executable} -c \"import sys; open(sys.argv[1], 'w').write(sys.argv[2])\" {cls.sign_log}"
         subprocess.run([sys.executable, BUILDER, "--output", cls.output, "--port", "18080",
-                        "--account-server", account_server, "--sign-command", sign_command],
+                        "--account-server", account_server, "--sign-command", sign_command,
+                        "--database-template", cls.database_template],
                        check=True, stdout=subprocess.DEVNULL)
         with open(os.path.join(cls.output, "packages.txt"), "rb") as f:
             cls.manifest = f.read().decode("gbk")
@@ -128,7 +131,8 @@ class DemoPackagesTest(unittest.TestCase):
                      "VARazore/Tool/模板/ACCServer/config.ini",
                      "VARazore/Tool/模板/Gameserver/config.ini",
                      "VARazore/Tool/模板/Gameserver/MsgServer.exe",
-                     "VARazore/Tool/数据库/db.opt", "VARazore/MYSQL.dat"]
+                     "VARazore/Tool/数据库/db.opt", "VARazore/Tool/数据库/cq_user.MYD",
+                     "VARazore/MYSQL.dat"]
                     + [f"VARazore/Tool/图标/数字{n}.ico" for n in range(100)])
         for version in SERVER_PACKAGES:
             with self.subTest(version), self.Open(f"server-{version}.zip") as archive:
@@ -175,6 +179,40 @@ class DemoPackagesTest(unittest.TestCase):
         self.assertIn("AccServer=D:\\VARazore\\GameServer\\2区\\ACCServer\\AccountServer.exe",
                       lines)
 
+    def test_database_template_holds_each_tables_myisam_files(self):
+        expected = ["db.opt"] + [f"{table}.{extension}" for table in DATABASE_TABLES
+                                 for extension in ("MYD", "MYI", "frm")]
+        self.assertEqual(sorted(os.listdir(self.database_template)), sorted(expected))
+        for version in SERVER_PACKAGES:
+            with self.subTest(version):
+                with self.Open(f"server-{version}.zip") as archive:
+                    files = self.Files(archive)
+                database = {name.rsplit("/", 1)[1]: data for name, data in files.items()
+                            if name.startswith("VARazore/Tool/数据库/")}
+                self.assertEqual(sorted(database), sorted(expected))
+                for name, data in database.items():
+                    with open(os.path.join(self.database_template, name), "rb") as f:
+                        self.assertEqual(data, f.read(), name)
+                for table in DATABASE_TABLES:
+                    self.assertEqual(database[f"{table}.frm"][:2], b"\xfe\x01", table)
+                    self.assertEqual(database[f"{table}.MYI"][:4], b"\xfe\xfe\x07\x01", table)
+                self.assertIn("魔域勇士".encode("gbk"), database["cq_user.MYD"])
+                self.assertIn(b"default-character-set=gbk", database["db.opt"])
+
+    def test_a_database_template_that_cannot_be_made_fails_the_build(self):
+        output = os.path.join(self.scratch.name, "no-database")
+        not_a_folder = os.path.join(self.scratch.name, "not-a-folder")
+        with open(not_a_folder, "w") as f:
+            f.write("a file where the template should go\n")
+        result = subprocess.run([sys.executable, BUILDER, "--output", output,
+                                 "--account-server", self.account_server_path,
+                                 "--database-template", not_a_folder],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("is not a folder", result.stderr)
+        self.assertIn("the database template could not be made", result.stderr)
+        self.assertFalse(os.path.exists(output))
+
     def test_message_server_carries_the_port_after_the_first_marker(self):
         with self.Open("server-345.zip") as archive:
             data = self.Files(archive)["VARazore/Tool/模板/Gameserver/MsgServer.exe"]
@@ -220,7 +258,8 @@ class DemoPackagesTest(unittest.TestCase):
         with open(account_server, "wb") as f:
             f.write(self.account_server_bytes)
         subprocess.run([sys.executable, BUILDER, "--output", again, "--port", "18080",
-                        "--account-server", account_server], check=True,
+                        "--account-server", account_server,
+                        "--database-template", self.database_template], check=True,
                        stdout=subprocess.DEVNULL)
         for name in sorted(os.listdir(again)):
             with self.subTest(name):

@@ -6,6 +6,10 @@ tool, the web server and the hot-update tool, each a ZIP archive, and packages.t
 manifest that points at them on the local package service. Python 3 standard library only;
 the archives are made at build time and are the same bytes on every run.
 
+Each server package's database template (Tool/数据库) is a real MySQL database folder made
+by MariaDB (make-database-template.sh); its table files carry creation times, so the same
+bytes come back only from the same template (--database-template).
+
 Entry names: the old packages (345, 898, their DLL packages and the GM tool) store Chinese
 names as GBK bytes without the UTF-8 flag, as the archivers of their time did; the newer
 ones (1640, 1643, the 164X DLL package and the hot-update tool) store UTF-8 names with the
@@ -20,9 +24,11 @@ import shlex
 import struct
 import subprocess
 import sys
+import tempfile
 import zipfile
 
 FIXED_TIME = (2024, 1, 1, 0, 0, 0)
+HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT_FOLDER = "VARazore"
 SERVER_ROOT = "D:\\VARazore"
 MSG_MARKER = b"\x79\x00\xbb"
@@ -139,7 +145,38 @@ def MySqlArchive():
     return archive.Bytes()
 
 
-def ServerPackage(version, account_server, mysql_archive):
+def FolderFiles(folder):
+    """The files of a folder without subfolders, by name: name -> bytes."""
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            files[name] = f.read()
+    return files
+
+
+def MakeDatabaseTemplate(folder):
+    """Makes the zone database into `folder` with MariaDB; False (told) when that failed."""
+    result = subprocess.run(["bash", os.path.join(HERE, "make-database-template.sh"), folder])
+    if result.returncode != 0:
+        print("build-demo-packages: the database template could not be made with MariaDB "
+              "(bash scripts/setup.sh installs it)", file=sys.stderr)
+        return False
+    return True
+
+
+def DatabaseTemplate(folder):
+    """The files of the zone database: those in `folder` when it holds them, else made there
+    first; made in a scratch folder when no folder is given. None when MariaDB failed."""
+    if folder is None:
+        with tempfile.TemporaryDirectory(prefix="velkarn-database-") as scratch:
+            made = os.path.join(scratch, "database")
+            return FolderFiles(made) if MakeDatabaseTemplate(made) else None
+    if not (os.path.isdir(folder) and os.listdir(folder)) and not MakeDatabaseTemplate(folder):
+        return None
+    return FolderFiles(folder)
+
+
+def ServerPackage(version, account_server, mysql_archive, database_files):
     top = ROOT_FOLDER
     template = f"{top}/Tool/模板"
     archive = Archive(gbk_names=version in GBK_NAMED)
@@ -163,11 +200,8 @@ def ServerPackage(version, account_server, mysql_archive):
         archive.AddFile(f"{top}/Tool/图标/数字{number}.ico", Icon(number))
     database = f"{top}/Tool/数据库"
     archive.AddFolder(database)
-    archive.AddFile(f"{database}/db.opt", b"default-character-set=gbk\n")
-    for table in ("account", "cq_user", "cq_item"):
-        for extension in ("frm", "MYD", "MYI"):
-            archive.AddFile(f"{database}/{table}.{extension}",
-                            f"demo placeholder for table {table}\n".encode("ascii"))
+    for name, data in database_files.items():
+        archive.AddFile(f"{database}/{name}", data)
     archive.AddFile(f"{top}/MYSQL.dat", mysql_archive)
     return archive.Bytes()
 
@@ -227,12 +261,18 @@ def Main(argv=None):
                         help="folder of other built stand-ins (ZeRovOduder.exe, Corvane.exe, ...)")
     parser.add_argument("--port", type=int, default=8080,
                         help="port of the package service in the manifest's addresses")
+    parser.add_argument("--database-template",
+                        help="folder of the zone database made by make-database-template.sh; "
+                             "made there when it holds no files yet")
     parser.add_argument("--sign-command",
                         help="command run with the manifest's path as last argument")
     args = parser.parse_args(argv)
 
     with open(args.account_server, "rb") as f:
         account_server = f.read()
+    database_files = DatabaseTemplate(args.database_template)
+    if database_files is None:
+        return 1
     os.makedirs(args.output, exist_ok=True)
     output = lambda name: os.path.join(args.output, name)
 
@@ -245,7 +285,7 @@ def Main(argv=None):
     mysql_archive = MySqlArchive()
     for version, number in SERVER_PACKAGES.items():
         Publish(number, ServerPackageFile(version),
-                ServerPackage(version, account_server, mysql_archive))
+                ServerPackage(version, account_server, mysql_archive, database_files))
     for kind, number in DLL_PACKAGES.items():
         Publish(number, DllPackageFile(kind), DllPackage(kind))
     Publish(GM_TOOL_ENTRY, GM_TOOL_FILE, ToolPackage(

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Deploys zone databases with the real velkarnctl.exe and reads them with a real MariaDB
+# server: the demo packages' database template (made by MariaDB) copied to
+# <MySqlDir>\data\<SqlDBName> must be a database the server opens, with the template's rows,
+# under the name the zone's configuration files give the game servers.
+# Usage: velkarnctl_deploy_db_test.sh VELKARNCTL.EXE [EMULATOR...]
+set -u
+exe=$(realpath "$1")
+shift
+run=("$@" "$exe")
+here=$(cd "$(dirname "$0")" && pwd)
+tools="$here/../../tools"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkarn-deploy-db.XXXXXX")
+server_pid=""
+stop_server() {
+  [[ -n $server_pid ]] || return 0
+  sql -e "SHUTDOWN" >/dev/null 2>&1 || kill "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
+}
+trap 'stop_server; rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A host path as the program sees it: Wine maps / to drive Z:.
+winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+find_program() { command -v "$1" 2>/dev/null || { [[ -x /usr/sbin/$1 ]] && echo "/usr/sbin/$1"; }; }
+mariadbd=$(find_program mariadbd)
+client=$(find_program mariadb)
+if [[ -z $mariadbd || -z $client ]]; then
+  echo "FAIL: MariaDB (mariadbd, mariadb) is missing; bash scripts/setup.sh installs Debian's mariadb-server"
+  exit 1
+fi
+
+# expect CODE ARGS...: runs velkarnctl, keeps its output in $tmp/out and $tmp/err.
+expect() {
+  local want=$1
+  shift
+  "${run[@]}" "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  [[ $got == "$want" ]] || { fail "velkarnctl $* exited $got, expected $want"; cat "$tmp/out" "$tmp/err"; }
+}
+contains() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
+gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
+
+# A 1640 server root with two zones and the database template; MySQL's data folder empty.
+root="$tmp/VARazore"
+mysql="$tmp/MySQL"
+mkdir -p "$root/config" "$mysql/data"
+for zone in 1 2; do mkdir -p "$root/GameServer/${zone}区/ACCServer" "$root/GameServer/${zone}区/Gameserver"; done
+printf '[Eail_bak]\nbiaoshi=1640服务端\n' | gbk >"$root/config/Config.ini"
+for zone in 1 2; do
+  folder="D:\\VARazore\\GameServer\\${zone}区"
+  printf '[%s]\nServerName=魔域%s区\nDir=%s区\nAccPort=720%s\nMsgPort=972%s\nPointPort=620%s\n' \
+    "$zone" "$zone" "$zone" "$zone" "$zone" "$zone"
+  printf 'SqlDBIp=127.0.0.1\nSqlDBPort=3306\nSqlDBUser=test\nSqlDBPass=vjrx\nSqlDBName=top%s\n' "$zone"
+  printf 'AccServer=%s\\ACCServer\\AccountServer.exe\nMsgServer=%s\\Gameserver\\MsgServer.exe\n' "$folder" "$folder"
+  printf 'NpcServer=%s\\Gameserver\\NpcServer.exe\nAppMonitor=1\nEnabledDouble=0\nRunGateIcoIndex=%s\n' "$folder" "$zone"
+done | gbk >"$root/config/DirSet.ini"
+template="$root/Tool/数据库"
+bash "$tools/demo-packages/make-database-template.sh" "$template" || { echo "FAIL: no database template"; exit 1; }
+paths=(--server-root "$(winpath "$root")" --mysql-dir "$(winpath "$mysql")" --settings "$(winpath "$tmp/VelkarnSettings.ini")")
+
+# Zone 1 alone: the template's files become the folder top1, and the zone's files name it.
+expect 0 deploy-db 1 "${paths[@]}"
+contains "$tmp/out" '"result": "done"'
+contains "$tmp/err" "数据库部署完成！"
+[[ ! -e $mysql/data/top2 ]] || fail "deploy-db 1 made the database of zone 2"
+same_files() {
+  diff -r "$template" "$1" >/dev/null || fail "$1 is not a copy of the database template"
+}
+same_files "$mysql/data/top1"
+database=$(tr -d '\r' <"$root/GameServer/1区/ACCServer/account.ini" | sed -n 's/^UserDB=//p')
+[[ $database == top1 ]] || fail "account.ini names the database '$database', not top1"
+
+# Every zone whose database is missing: top2 is made, top1 is left as it is.
+touch -d '2020-01-01' "$mysql/data/top1/cq_user.MYD"
+expect 0 deploy-db --all "${paths[@]}"
+contains "$tmp/out" '"result": "done"'
+same_files "$mysql/data/top2"
+[[ $(stat -c %Y "$mysql/data/top1/cq_user.MYD") == $(date -d '2020-01-01' +%s) ]] ||
+  fail "deploy-db --all touched the existing database top1"
+
+# MariaDB on its own port of 127.0.0.1, its data folder MySQL's data folder.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+sql() {
+  "$client" --no-defaults --protocol=tcp --host=127.0.0.1 --port="$port" --user=root \
+    --default-character-set=utf8mb4 --batch --skip-column-names "$@"
+}
+start_server() {
+  local user_option=()
+  [[ $(id -u) != 0 ]] || user_option=(--user=root)
+  "$mariadbd" --no-defaults "${user_option[@]}" --datadir="$mysql/data" --tmpdir="$tmp" \
+    --bind-address=127.0.0.1 --port="$port" --socket="$tmp/mariadbd.sock" --pid-file="$tmp/mariadbd.pid" \
+    --log-error="$tmp/mariadbd.log" --skip-grant-tables --innodb=OFF \
+    --default-storage-engine=MyISAM --default-tmp-storage-engine=MyISAM 2>>"$tmp/mariadbd.log" &
+  server_pid=$!
+  for _ in $(seq 300); do
+    sql -e "SELECT 1" >/dev/null 2>&1 && return 0
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$tmp/mariadbd.log"
+  echo "FAIL: mariadbd did not start on 127.0.0.1:$port"
+  exit 1
+}
+# query NAME SQL EXPECTED: the rows (tab-separated lines) the server gives for SQL.
+query() {
+  local got
+  got=$(sql -e "$2" 2>&1) || { fail "$1: $got"; return; }
+  [[ $got == "$3" ]] || fail "$1: got
+$got
+expected
+$3"
+}
+tab=$'\t'
+users="1000001${tab}1${tab}魔域勇士${tab}1${tab}1000
+1000002${tab}2${tab}暗夜精灵${tab}15${tab}250000
+1000003${tab}3${tab}Blade${tab}130${tab}99999999"
+read_template_rows() {
+  local db=$1
+  query "$db tables" "SHOW TABLES FROM $db" $'cq_config\ncq_item\ncq_user'
+  query "$db.cq_user" "SELECT id, account_id, name, level, money FROM $db.cq_user ORDER BY id" "$users"
+  query "$db.cq_item" "SELECT id, type, owner_id, amount FROM $db.cq_item ORDER BY id" \
+    "1${tab}410301${tab}1000001${tab}1
+2${tab}1000000${tab}1000001${tab}5
+3${tab}134005${tab}1000002${tab}1
+4${tab}1050002${tab}1000003${tab}20"
+  query "$db.cq_config" "SELECT id, name, value FROM $db.cq_config ORDER BY id" \
+    "1${tab}服务器名称${tab}魔域
+2${tab}exp_rate${tab}1
+3${tab}max_level${tab}140"
+  query "$db engine and character set" \
+    "SELECT DISTINCT engine, table_collation FROM information_schema.tables WHERE table_schema = '$db'" \
+    "MyISAM${tab}gbk_chinese_ci"
+  query "$db check" "CHECK TABLE $db.cq_user, $db.cq_item, $db.cq_config" \
+    "$db.cq_user${tab}check${tab}status${tab}OK
+$db.cq_item${tab}check${tab}status${tab}OK
+$db.cq_config${tab}check${tab}status${tab}OK"
+}
+
+start_server
+read_template_rows "$database"
+read_template_rows top2
+# The game changes its database: zone 1's player loses his money, a table is added.
+query "changing top1" "UPDATE top1.cq_user SET money = 0 WHERE id = 1000001;
+  CREATE TABLE top1.cq_log (id INT NOT NULL) ENGINE=MyISAM;
+  SELECT money FROM top1.cq_user WHERE id = 1000001" "0"
+query "top2 apart from top1" "SELECT money FROM top2.cq_user WHERE id = 1000001" "1000"
+stop_server
+
+# A redeployment clears the zone's database and gives back the template's rows.
+expect 1 deploy-db 1 "${paths[@]}"
+contains "$tmp/out" "--redeploy"
+[[ -e $mysql/data/top1/cq_log.frm ]] || fail "a refused redeployment changed top1"
+expect 0 deploy-db 1 --redeploy "${paths[@]}"
+contains "$tmp/out" '"result": "done"'
+[[ ! -e $mysql/data/top1/cq_log.frm ]] || fail "the redeployment kept the game's own table"
+same_files "$mysql/data/top1"
+start_server
+read_template_rows top1
+stop_server
+
+if ((failures)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "velkarnctl deploy-db: MariaDB reads every deployed zone database"
