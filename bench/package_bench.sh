@@ -137,6 +137,10 @@ bare=() product=() curl_s=()
 for ((round = 0; round < rounds; round++)); do
   bare_line=$(run_wine "$bin/download_once.exe" bare "$address")
   bare+=("$(field seconds "$bare_line")")
+  if [[ $(field bytes "$bare_line") != "$size" ]]; then
+    echo "package benchmark: the bare loop read $(field bytes "$bare_line") of $size bytes" >&2
+    exit 1
+  fi
   product_line=$(run_wine "$bin/download_once.exe" product "$address" "D:\\$scratch_name\\download.zip")
   product+=("$(field seconds "$product_line")")
   if [[ $(stat -c %s "$scratch/download.zip") != "$size" ]]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a Debian 12 machine ready to build and test Velkarn: toolchains, Wine, Xvfb,
 # fonts, the JSON library (header-only, used by both builds), Python 3 (the demo's package
-# builder and package service) and the MinGW build of minizip from Debian's source package.
+# builder and package service), unzip and curl (baselines of the package benchmarks) and
+# the MinGW build of minizip from Debian's source package.
 # Idempotent: a second run only checks and returns within seconds.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   wine wine64 fonts-wine fonts-wqy-microhei locales
   xvfb xauth imagemagick dpkg-dev xz-utils
   nlohmann-json3-dev python3
+  unzip curl
 )
 
 missing=()
