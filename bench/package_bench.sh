@@ -44,8 +44,8 @@ trap cleanup EXIT
 # One display and one warm wineserver: the caller's (scripts/test.sh), or our own.
 source "$root/tools/wine/session.sh"
 if [[ -z ${DISPLAY:-} ]]; then
-  wine_session_begin "$state"
   session_here=1
+  wine_session_begin "$state" || true  # a server that is already running serves as well
 fi
 
 mkdir -p "$data"
