@@ -19,7 +19,8 @@ data="$build/bench-data"
 drive_d="$state/drive-d"
 scratch_name=velkarn-bench-packages
 scratch="$drive_d/$scratch_name"
-rounds=3
+extraction_rounds=3
+download_rounds=5
 export LANG=${LANG:-C.UTF-8}
 
 run_wine() { "$root/tools/wine/wine-run" --state "$state" "$@"; }
@@ -81,7 +82,7 @@ package="$data/package-200m.zip"
 cat "$package" >/dev/null  # read from the page cache in every round, by both sides
 declared=$(unzip -l "$package" | awk 'END { print $1 }')
 ours=() xcopy=() inflate=() unzip_q=()
-for ((round = 0; round < rounds; round++)); do
+for ((round = 0; round < extraction_rounds; round++)); do
   start=$(now)
   large_line=$(extract "$package")
   ours+=("$(seconds_since "$start")")
@@ -107,7 +108,7 @@ inflate_s=$(median "${inflate[@]}")
 unzip_s=$(median "${unzip_q[@]}")
 baseline_s=$(awk -v a="$xcopy_s" -v b="$inflate_s" 'BEGIN { printf "%.3f", a + b }')
 echo "Package extraction: 200 MiB in 2000 files ($(megabytes "$(stat -c %s "$package")") archive);" \
-     "medians of $rounds interleaved rounds, wall times"
+     "medians of $extraction_rounds interleaved rounds, wall times"
 printf '  ExtractZipArchive under Wine:            %6.2f s\n' "$ours_s"
 printf '  baseline: xcopy of the files under Wine  %6.2f s + unzip -p on the host %.2f s = %.2f s\n' \
        "$xcopy_s" "$inflate_s" "$baseline_s"
@@ -134,7 +135,7 @@ address="http://127.0.0.1:$(cat "$port_file")/$(basename "$download_file")"
 size=$(stat -c %s "$download_file")
 
 bare=() product=() curl_s=()
-for ((round = 0; round < rounds; round++)); do
+for ((round = 0; round < download_rounds; round++)); do
   bare_line=$(run_wine "$bin/download_once.exe" bare "$address")
   bare+=("$(field seconds "$bare_line")")
   if [[ $(field bytes "$bare_line") != "$size" ]]; then
@@ -157,7 +158,7 @@ bare_s=$(median "${bare[@]}")
 product_s=$(median "${product[@]}")
 curl_med=$(median "${curl_s[@]}")
 echo "Package download: $(megabytes "$size") from the package service over loopback;" \
-     "medians of $rounds interleaved rounds"
+     "medians of $download_rounds interleaved rounds"
 printf '  bare InternetReadFile loop, 10240-byte reads: %5s MB/s (%.2f s)\n' "$(throughput "$bare_s")" "$bare_s"
 printf '  DownloadFile:                                 %5s MB/s (%.2f s)\n' "$(throughput "$product_s")" "$product_s"
 printf '  DownloadFile / bare loop throughput:          %5sx  (goal: at least 0.8x)\n' \

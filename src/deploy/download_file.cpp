@@ -38,7 +38,10 @@ OperationResult DownloadFile(const std::string& address, const std::string& path
   if (platform::QueryPathAttributes(path) && !platform::DeleteOneFile(path)) {
     return FileFailure("无法清空文件", path);
   }
-  const auto file = platform::FileWriter::Create(path);
+  // Not flushed to the disk: the archive is checked against its digest before it is used
+  // and deleted after its extraction, so a power cut that zeroes it costs only a new
+  // download, while the flush cost a tenth of the time of a 100 MB transfer.
+  const auto file = platform::FileWriter::Create(path, platform::Durability::Unflushed);
   if (!file) return FileFailure("无法创建文件", path);
 
   DownloadProgress progress;
