@@ -57,7 +57,7 @@ make_package() {  # NAME MEGABYTES FILES
   fi
 }
 make_package package-200m 200 2000
-make_package package-50m 50 500
+make_package package-50m 50 500  # the same shape, a quarter of the size
 download_file="$data/serve/download-100m.bin"
 if [[ ! -f $download_file ]]; then
   mkdir -p "$data/serve"
@@ -107,7 +107,7 @@ xcopy_s=$(median "${xcopy[@]}")
 inflate_s=$(median "${inflate[@]}")
 unzip_s=$(median "${unzip_q[@]}")
 baseline_s=$(awk -v a="$xcopy_s" -v b="$inflate_s" 'BEGIN { printf "%.3f", a + b }')
-echo "Package extraction: 200 MiB in 2000 files ($(megabytes "$(stat -c %s "$package")") archive);" \
+echo "Package extraction: 200 MiB in 2000 files, a $(megabytes "$(stat -c %s "$package")") archive;" \
      "medians of $extraction_rounds interleaved rounds, wall times"
 printf '  ExtractZipArchive under Wine:            %6.2f s\n' "$ours_s"
 printf '  baseline: xcopy of the files under Wine  %6.2f s + unzip -p on the host %.2f s = %.2f s\n' \
@@ -157,7 +157,7 @@ throughput() { awk -v s="$1" -v b="$size" 'BEGIN { printf "%.0f", b / s / 1e6 }'
 bare_s=$(median "${bare[@]}")
 product_s=$(median "${product[@]}")
 curl_med=$(median "${curl_s[@]}")
-echo "Package download: $(megabytes "$size") from the package service over loopback;" \
+echo "Package download: 100 MiB from the package service over loopback;" \
      "medians of $download_rounds interleaved rounds"
 printf '  bare InternetReadFile loop, 10240-byte reads: %5s MB/s (%.2f s)\n' "$(throughput "$bare_s")" "$bare_s"
 printf '  DownloadFile:                                 %5s MB/s (%.2f s)\n' "$(throughput "$product_s")" "$product_s"
