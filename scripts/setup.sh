@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Makes a Debian 12 machine ready to build and test Velkarn: toolchains, Wine, Xvfb,
 # fonts, the JSON library (header-only, used by both builds), Python 3 (the demo's package
-# builder and package service), unzip and curl (baselines of the package benchmarks) and
-# the MinGW build of minizip from Debian's source package.
+# builder and package service) and the MinGW build of minizip from Debian's source package.
 # Idempotent: a second run only checks and returns within seconds.
 set -euo pipefail
 
@@ -13,9 +12,9 @@ packages=(
   cmake make g++ clang libclang-rt-14-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 fonts-wine fonts-wqy-microhei locales
+  unzip curl  # baselines of the package benchmarks (bench/package_bench.sh)
   xvfb xauth imagemagick dpkg-dev xz-utils
   nlohmann-json3-dev python3
-  unzip curl
 )
 
 missing=()
