@@ -15,6 +15,7 @@ packages=(
   cmake make g++ clang libclang-rt-14-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 fonts-wine fonts-wqy-microhei locales
+  unzip curl  # baselines of the package benchmarks (bench/package_bench.sh)
   xvfb xauth imagemagick dpkg-dev xz-utils
   nlohmann-json3-dev python3 openssl mariadb-server
 )

@@ -58,6 +58,8 @@ done
 for bench in build/windows/bin/*_bench.exe; do
   tools/wine/wine-run --state build/windows/wine "$bench"
 done
+# Package extraction and download, against host tools and the package service.
+bash bench/package_bench.sh build/windows
 
 status=0
 step "native core tests (ASan/UBSan)"

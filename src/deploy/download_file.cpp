@@ -1,7 +1,7 @@
 #include "deploy/download_file.h"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
@@ -10,6 +10,11 @@
 #include "platform/system_error.h"
 
 namespace velkarn {
+namespace {
+
+constexpr std::size_t kChunksPerWrite = 6;
+
+}  // namespace
 
 const char kPackageDownloadHeaders[] =
     "Accept: */*\r\n"
@@ -33,34 +38,49 @@ OperationResult DownloadFile(const std::string& address, const std::string& path
   if (platform::QueryPathAttributes(path) && !platform::DeleteOneFile(path)) {
     return FileFailure("无法清空文件", path);
   }
-  const auto file = platform::FileWriter::Create(path);
+  // Not flushed to the disk: the archive is checked against its digest before it is used
+  // and deleted after its extraction, so a power cut that zeroes it costs only a new
+  // download, while the flush cost a tenth of the time of a 100 MB transfer.
+  const auto file = platform::FileWriter::Create(path, platform::Durability::Unflushed);
   if (!file) return FileFailure("无法创建文件", path);
 
   DownloadProgress progress;
   progress.total = download->ContentLength();
   const std::uint64_t start = platform::SystemUptimeMs();
-  std::array<char, kDownloadChunkBytes> buffer;
+  // The chunks are gathered and written a few at a time: under Wine, a system call for
+  // every chunk cost about a tenth of the transfer. Memory stays a few chunks, whatever
+  // the size of the file.
+  std::vector<char> pending(kChunksPerWrite * kDownloadChunkBytes);
+  std::size_t filled = 0;
+  const auto writePending = [&] {
+    const bool written = file->Write(std::string_view(pending.data(), filled));
+    filled = 0;
+    return written;
+  };
   for (;;) {
-    std::size_t want = buffer.size();
+    if (pending.size() - filled < kDownloadChunkBytes && !writePending()) {
+      return FileFailure("无法写入文件", path);
+    }
+    std::size_t want = kDownloadChunkBytes;
     if (byteLimit) {
       // Reads no further than one byte past the limit.
       const std::uint64_t allowed = *byteLimit + 1 - static_cast<std::uint64_t>(progress.received);
       if (allowed == 0) break;
       want = static_cast<std::size_t>(std::min<std::uint64_t>(want, allowed));
     }
-    const auto got = download->Read(std::span<char>(buffer.data(), want));
+    const auto got = download->Read(std::span<char>(pending.data() + filled, want));
     if (!got) {
       return OperationResult::Failed("下载中断", address, platform::DescribeSystemError(platform::LastSystemError()));
     }
     if (*got == 0) break;
-    if (!file->Write(std::string_view(buffer.data(), *got))) return FileFailure("无法写入文件", path);
+    filled += *got;
     progress.received += static_cast<std::int64_t>(*got);
     progress.receivedInTransfer = progress.received;
     const std::uint64_t elapsed = platform::SystemUptimeMs() - start;
     progress.elapsedMs = elapsed == 0 ? 10 : static_cast<std::int64_t>(elapsed);
     if (receiver && !receiver(progress)) return OperationResult::Refused("下载已停止");
   }
-  if (!file->Commit()) return FileFailure("无法写入文件", path);
+  if (!writePending() || !file->Commit()) return FileFailure("无法写入文件", path);
   return OperationResult::Done();
 }
 

@@ -163,7 +163,11 @@ class Extractor {
   OperationResult WriteFile(const unz_file_info64& info, const CheckedZipEntry& entry) {
     const std::string path = base_ + entry.path.relativePath;
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return Damaged(archive_, entry.displayName);
-    std::unique_ptr<platform::FileWriter> writer = platform::FileWriter::Create(path);
+    // Not flushed file by file: a power cut may leave an extracted file zeroed, but the
+    // archive can be extracted again, and flushing each of thousands of files made the
+    // extraction several times slower.
+    std::unique_ptr<platform::FileWriter> writer =
+        platform::FileWriter::Create(path, platform::Durability::Unflushed);
     if (!writer) {
       OperationResult failure = FileFailure("无法写入文件", path);
       unzCloseCurrentFile(zip_);

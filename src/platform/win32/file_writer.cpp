@@ -22,7 +22,7 @@ bool IsSharingFailure(DWORD error) {
 
 }  // namespace
 
-std::unique_ptr<FileWriter> FileWriter::Create(const std::string& path) {
+std::unique_ptr<FileWriter> FileWriter::Create(const std::string& path, Durability durability) {
   if (path.empty()) {
     SetLastError(ERROR_INVALID_NAME);
     return nullptr;
@@ -31,11 +31,15 @@ std::unique_ptr<FileWriter> FileWriter::Create(const std::string& path) {
   HANDLE file = CreateFileW(ToWideText(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
-  return std::unique_ptr<FileWriter>(new FileWriter(file, path, std::move(temporary)));
+  return std::unique_ptr<FileWriter>(new FileWriter(file, path, std::move(temporary), durability));
 }
 
-FileWriter::FileWriter(void* handle, std::string target, std::string temporary)
-    : handle_(handle), target_(std::move(target)), temporary_(std::move(temporary)) {}
+FileWriter::FileWriter(void* handle, std::string target, std::string temporary,
+                       Durability durability)
+    : handle_(handle),
+      durability_(durability),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)) {}
 
 FileWriter::~FileWriter() { Abandon(); }
 
@@ -62,9 +66,10 @@ bool FileWriter::Commit() {
     SetLastError(ERROR_INVALID_HANDLE);
     return false;
   }
-  // The content must reach the disk before the move does, or a power cut could leave the
-  // target's name with unwritten blocks.
-  const bool flushed = FlushFileBuffers(handle_) != 0;
+  // A durable writer's content must reach the disk before the move does, or a power cut
+  // could leave the target's name with unwritten blocks.
+  const bool durable = durability_ == Durability::Flushed;
+  const bool flushed = !durable || FlushFileBuffers(handle_) != 0;
   const DWORD flushError = GetLastError();
   CloseHandle(handle_);
   handle_ = nullptr;
@@ -79,7 +84,7 @@ bool FileWriter::Commit() {
     constexpr DWORD kRetryPauseMs = 50;
     for (int attempt = 1;; ++attempt) {
       if (MoveFileExW(temporary.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                      MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0)))
         return true;
       if (attempt == kAttempts || !IsSharingFailure(GetLastError())) break;
       Sleep(kRetryPauseMs);
