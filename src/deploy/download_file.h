@@ -1,6 +1,7 @@
 #pragma once
-// The package downloader's transfer: one GET of an address, streamed to a local file in
-// chunks of at most 10240 bytes, with a progress report after every chunk. The request
+// The package downloader's transfer: one GET of an address read in chunks of at most 10240
+// bytes, with a progress report after every chunk, and written to a local file a few
+// chunks at a time. The request
 // looks like an old browser's (fixed agent and headers), as the package servers expect.
 
 #include <cstdint>
