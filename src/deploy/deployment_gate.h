@@ -5,23 +5,13 @@
 
 #include <optional>
 
+#include "operations/operation_gate.h"
+
 namespace velkarn {
 
 inline constexpr char kDeploymentRunningText[] = "已有部署任务正在进行，请等它完成后再试。";
 
-class DeploymentTurn {
- public:
-  DeploymentTurn(DeploymentTurn&& other) noexcept : held_(other.held_) { other.held_ = false; }
-  DeploymentTurn(const DeploymentTurn&) = delete;
-  DeploymentTurn& operator=(const DeploymentTurn&) = delete;
-  DeploymentTurn& operator=(DeploymentTurn&&) = delete;
-  ~DeploymentTurn();
-
- private:
-  friend std::optional<DeploymentTurn> TakeDeploymentTurn();
-  DeploymentTurn() = default;
-  bool held_ = true;
-};
+using DeploymentTurn = OperationGate::Turn;
 
 // The turn for one deployment, held until it is destroyed; nullopt while another runs.
 std::optional<DeploymentTurn> TakeDeploymentTurn();

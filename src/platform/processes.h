@@ -32,6 +32,11 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
                                           const std::string& workingDirectory,
                                           ProgramWindow window = ProgramWindow::Shown);
 
+// Starts a program through the shell with no parameters in a normal window, as an operator's
+// double click would; `workingDirectory` empty leaves it unset, `verb` empty takes the
+// shell's default action. Returns at once; false when the shell refused.
+bool ShellStart(const std::string& file, const std::string& workingDirectory, const std::string& verb);
+
 // Asks the shell to open a folder, document or web address with its usual program.
 // false when the shell refused.
 bool OpenWithShell(const std::string& target);

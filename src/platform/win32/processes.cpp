@@ -68,6 +68,20 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
   return info.dwProcessId;
 }
 
+bool ShellStart(const std::string& file, const std::string& workingDirectory, const std::string& verb) {
+  const std::wstring wideFile = ToWideText(file);
+  const std::wstring wideDirectory = ToWideText(workingDirectory);
+  const std::wstring wideVerb = ToWideText(verb);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = wideVerb.empty() ? nullptr : wideVerb.c_str();
+  info.lpFile = wideFile.c_str();
+  info.lpDirectory = wideDirectory.empty() ? nullptr : wideDirectory.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return !wideFile.empty() && ShellExecuteExW(&info);
+}
+
 bool OpenWithShell(const std::string& target) {
   const std::wstring wide = ToWideText(target);
   SHELLEXECUTEINFOW info{};

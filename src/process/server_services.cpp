@@ -1,0 +1,152 @@
+#include "process/server_services.h"
+
+#include "deploy/deletion_guard.h"
+#include "deploy/package_manifest.h"
+#include "deploy/zip_extraction.h"
+#include "platform/processes.h"
+#include "process/process_names.h"
+#include "util/file_utils.h"
+
+namespace velkarn {
+namespace {
+
+constexpr char kUnpackFolder[] = "D:\\";
+
+std::string WebServerProgram(const ServerLayout& layout) { return layout.serverRoot + "\\WEB\\ZeRovOduder.exe"; }
+
+// Whether the MySQL folder may be deleted: a real folder strictly below a drive root that
+// doesn't hold the server root.
+OperationResult CheckMySqlFolderDeletable(const ServerLayout& layout) {
+  OperationResult check = CheckDeletableBelowDriveRoot(layout.mySqlDir);
+  if (!check.IsDone()) return check;
+  if (CheckDeletionPath(layout.serverRoot, layout.mySqlDir).IsDone()) {
+    return OperationResult::Refused("拒绝删除“" + layout.mySqlDir + "”：服务端根目录在它里面");
+  }
+  return check;
+}
+
+// Passes everything on but the extraction's percentages.
+class WithoutProgress final : public OperationHost {
+ public:
+  explicit WithoutProgress(OperationHost& host) : host_(host) {}
+  bool Ask(const Question& question) override { return host_.Ask(question); }
+  void Tell(const Notice& notice) override { host_.Tell(notice); }
+  void AppendProgressLine(std::string_view line) override { host_.AppendProgressLine(line); }
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override { host_.Pause(milliseconds); }
+
+ private:
+  OperationHost& host_;
+};
+
+}  // namespace
+
+ServiceStatusView StatusViewFor(bool running) {
+  if (running) return {"已启动...", {0, 255, 0}, false, true};
+  return {"已关闭...", {255, 0, 0}, true, false};
+}
+
+void RefreshMySqlStatus(ServicePanel& panel) { panel.ShowMySqlStatus(ProcessRunning(kMySqlProcessName)); }
+
+void RefreshWebServerStatus(ServicePanel& panel) {
+  panel.ShowWebServerStatus(ProcessRunning(kWebServerProcessName));
+}
+
+OperationResult StartMySql(const ServerLayout& layout, OperationHost& host, ServicePanel& panel) {
+  if (!FileExists(layout.mySqlDir + "\\bin\\mysqld.exe")) {
+    const std::string text = "系统找不到MySql文件，请把MySql文件放在D盘主目录里！";
+    host.Tell({text, "提示:", NoticeKind::Error});
+    return OperationResult::Refused(text);
+  }
+  platform::ShellStart(layout.mySqlDir + "\\强制启动.exe", layout.mySqlDir + "\\", "");
+  host.Pause(3000);
+  RefreshMySqlStatus(panel);
+  return OperationResult::Done();
+}
+
+OperationResult StopMySql(OperationHost& host, ServicePanel& panel) {
+  TerminateOneByName(kMySqlProcessName);
+  host.Pause(3000);
+  RefreshMySqlStatus(panel);
+  return OperationResult::Done();
+}
+
+OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host, ServicePanel& panel) {
+  const std::string package = layout.serverRoot + "\\MYSQL.dat";
+  if (!FileExists(package)) {
+    const std::string text = "找不到部署的 MYSQL.dat\r\n\r\n\r\n请重新安装服务器架构！！！";
+    host.Tell({text, "提示：", NoticeKind::Plain});
+    return OperationResult::Refused(text);
+  }
+  panel.ShowNotes(true);
+  panel.EnableMySqlReinstall(false);
+  host.AppendProgressLine(" SQL停止中...");
+  StopMySql(host, panel);
+  host.Pause(5000);
+
+  host.AppendProgressLine(" SQL删除中...");
+  OperationResult outcome = CheckMySqlFolderDeletable(layout);
+  if (outcome.IsDone()) {
+    if (!RemoveDirectoryTree(layout.mySqlDir)) outcome = OperationResult::Failed("无法删除文件夹", layout.mySqlDir, "");
+  } else {
+    host.AppendProgressLine(" " + outcome.reason);
+  }
+  host.Pause(3000);
+
+  host.AppendProgressLine(" 重新架构数据库文件...");
+  WithoutProgress quiet(host);
+  const OperationResult unpacked = ExtractZipArchive(package, kUnpackFolder, quiet).result;
+  if (outcome.IsDone()) outcome = unpacked;
+
+  host.AppendProgressLine(" 正在安装数据库服务...");
+  const OperationResult started = StartMySql(layout, host, panel);
+  if (outcome.IsDone()) outcome = started;
+  host.AppendProgressLine(" 正在启动数据库...");
+  host.Pause(4000);
+  RefreshMySqlStatus(panel);
+  host.Pause(1000);
+
+  panel.EnableMySqlReinstall(true);
+  host.AppendProgressLine(" 重装数据库完成...");
+  host.Pause(3000);
+  panel.ShowNotes(false);
+  return outcome;
+}
+
+OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownload& download,
+                               OperationHost& host, ServicePanel& panel) {
+  const std::string program = WebServerProgram(layout);
+  if (!FileExists(program)) {
+    CreateDirectoryPath(layout.serverRoot + "\\WEB");
+    host.Pause(1000);
+    const std::string section = FetchManifestSection(download.manifestAddress, download.manifestPublicKey, host);
+    panel.ShowNotes(true);
+    host.AppendProgressLine(" 正在初始化设置...");
+    if (!FileExists(program) && download.runDownloadJob) {
+      const PackageSource source = ManifestPackage(section, 6);
+      download.runDownloadJob(
+          {source.address, layout.serverRoot + "\\ZeRovOduder.zip", layout.serverRoot + "\\WEB\\", source.check});
+      host.Pause(1000);
+    }
+    host.AppendProgressLine(" 下载ZeRovOduder完成...");
+    host.Pause(2000);
+    panel.ShowNotes(false);
+    if (!FileExists(program)) {
+      const std::string text = "网站程序下载后仍然不存在，网站未能启动：" + program;
+      host.Tell({text, "启动网站", NoticeKind::Error});
+      return OperationResult::Refused(text);
+    }
+  }
+  platform::ShellStart(program, "", "open");
+  RefreshWebServerStatus(panel);
+  return OperationResult::Done();
+}
+
+OperationResult StopWebServer(OperationHost& host, ServicePanel& panel) {
+  TerminateOneByName(kWebServerProcessName);
+  host.Pause(3000);
+  RefreshWebServerStatus(panel);
+  return OperationResult::Done();
+}
+
+}  // namespace velkarn

@@ -1,0 +1,68 @@
+#pragma once
+// The shared MySQL server and the small web server: their status by process name, start,
+// stop, the reinstallation of MySQL from the package's MYSQL.dat, and the first-time
+// download of the web server program.
+
+#include <functional>
+#include <string>
+
+#include "deploy/download_job.h"
+#include "operations/operation_host.h"
+#include "operations/operation_result.h"
+#include "platform/widgets.h"
+#include "settings/server_layout.h"
+
+namespace velkarn {
+
+inline constexpr char kMySqlProcessName[] = "mysqld-nt.exe";
+inline constexpr char kWebServerProcessName[] = "ZeRovOduder.exe";
+
+// What a status label and its two buttons show for a server.
+struct ServiceStatusView {
+  std::string text;           // "已启动..." or "已关闭..."
+  platform::Color background;  // green or red
+  bool startEnabled = false;
+  bool stopEnabled = false;
+};
+ServiceStatusView StatusViewFor(bool running);
+
+// The front end's controls for the two servers.
+class ServicePanel {
+ public:
+  virtual ~ServicePanel() = default;
+  virtual void ShowMySqlStatus(bool running) = 0;
+  virtual void ShowWebServerStatus(bool running) = 0;
+  virtual void ShowNotes(bool visible) = 0;
+  virtual void EnableMySqlReinstall(bool enabled) = 0;
+};
+
+void RefreshMySqlStatus(ServicePanel& panel);
+void RefreshWebServerStatus(ServicePanel& panel);
+
+// Refused with its box when "<MySqlDir>\bin\mysqld.exe" is missing; otherwise starts
+// "强制启动.exe" in the MySQL folder, waits 3 s and refreshes the status.
+OperationResult StartMySql(const ServerLayout& layout, OperationHost& host, ServicePanel& panel);
+
+// Ends one MySQL server process, waits 3 s and refreshes the status.
+OperationResult StopMySql(OperationHost& host, ServicePanel& panel);
+
+// Stops MySQL, deletes the MySQL folder (only a real folder strictly below a drive root
+// that doesn't hold the server root), unpacks MYSQL.dat into "D:\" and starts MySQL again,
+// with its lines in the notes box.
+OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host, ServicePanel& panel);
+
+struct WebServerDownload {
+  std::string manifestAddress;
+  std::string manifestPublicKey;
+  std::function<DownloadJobResult(const DownloadJob&)> runDownloadJob;
+};
+
+// Starts "<ServerRoot>\WEB\ZeRovOduder.exe"; when it is missing, downloads it once through
+// the manifest's entry 6 first. Refused, and told, when it is still missing afterwards.
+OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownload& download,
+                               OperationHost& host, ServicePanel& panel);
+
+// Ends one web server process, waits 3 s and refreshes the status.
+OperationResult StopWebServer(OperationHost& host, ServicePanel& panel);
+
+}  // namespace velkarn
