@@ -8,6 +8,7 @@
 #include "deploy/deployment_page.h"
 #include "net/echo_page.h"
 #include "platform/processes.h"
+#include "process/service_page.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
 #include "zones/zone_editor.h"
@@ -36,9 +37,14 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
                     zoneList.Current().Target(), [&](const std::string& section) { zoneList.ZoneSaved(section); });
     editor.Run();
   };
+  ServicePage services({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.sitePages.Page(0), zoneList,
+                        console.settings, mainWindow.installDirectoryBox, [&] {
+                          return StartIntervals{settingsPage.programInterval.Text(), settingsPage.zoneInterval.Text()};
+                        }});
+  console.hooks.refreshMySqlStatus = [&] { services.RefreshMySql(); };
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
-                             [&] { CallHook(console.hooks.refreshMySqlStatus); }});
+                             [&] { CallHook(console.hooks.refreshMySqlStatus); }, &services.mySqlGroup});
   // The server list lives for the whole run; the editor window over it is one at a time:
   // a click while it is open shows that window again, after it was closed a new one.
   ServerList serverList;

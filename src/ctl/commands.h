@@ -30,6 +30,7 @@ std::span<const Command> ZoneCommands();
 std::span<const Command> ServerListCommands();
 std::span<const Command> DeployCommands();
 std::span<const Command> InstallCommands();
+std::span<const Command> ProcessCommands();
 std::span<const Command> AddressCommands();
 
 // "velkarnctl zones add …" with its arguments, for usage messages and help.

@@ -56,7 +56,7 @@ DeploymentPage::DeploymentPage(DeploymentPageLinks links)
       notesHost_(std::make_unique<NotesHost>(links_.windows, links_.mainWindow, links_.zoneList.notes)),
       stepHost_(std::make_unique<StepLabelHost>(links_.windows, links_.mainWindow, stepLabel)) {
   frame.AddLabel({"部署状态1", "请耐心等待......", {12, 78, 200, 24}});
-  frame.SetVisible(false);
+  ShowFrame(false);
   bar.SetRange(0, 100);
   links_.zoneList.menuActions["部署该区服务端"] = [this] { DeployZone(); };
   links_.zoneList.menuActions["部署该区数据库"] = [this] { DeployZoneDatabase(); };
@@ -128,7 +128,7 @@ void DeploymentPage::DeployZone() {
   }
   const ServerLayout layout = links_.settings.Layout();
   if (!ConfirmZoneDeployment(layout, target, *stepHost_).IsDone()) return;
-  frame.SetVisible(true);
+  ShowFrame(true);
   auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
   StartWorker(std::move(*turn), *stepHost_, [this, layout, target, hold](OperationHost& host) {
     RunZoneDeployment(layout, target, links_.configOptions, host, *this);
@@ -150,7 +150,7 @@ void DeploymentPage::DeployZoneDatabase() {
   StartWorker(std::move(*turn), *stepHost_, [this, layout, target, hold](OperationHost& host) {
     RunZoneDatabaseDeployment(layout, target, links_.configOptions, host, *this);
   });
-  frame.SetVisible(true);
+  ShowFrame(true);
 }
 
 void DeploymentPage::DeployAllZoneDatabases() {
@@ -178,9 +178,14 @@ void DeploymentPage::Ended() {
   workerHost_->RunOnWindowThreadAndWait([this] {
     links_.mainWindow.StopTimer(timer_);
     timer_ = 0;
-    frame.SetVisible(false);
+    ShowFrame(false);
     links_.zoneList.RefreshZoneList();
   });
+}
+
+void DeploymentPage::ShowFrame(bool visible) {
+  frame.SetVisible(visible);
+  if (links_.coveredByFrame) links_.coveredByFrame->SetVisible(!visible);
 }
 
 void DeploymentPage::Tick() {

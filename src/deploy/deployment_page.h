@@ -28,6 +28,8 @@ struct DeploymentPageLinks {
   BusyZones& busyZones;
   ZoneConfigOptions& configOptions;
   std::function<void()> refreshMySqlStatus;
+  // What lies where the progress frame appears: hidden while it is shown.
+  platform::Control* coveredByFrame = nullptr;
 };
 
 class DeploymentPage final : private DeploymentWatch {
@@ -54,6 +56,7 @@ class DeploymentPage final : private DeploymentWatch {
 
   void Started(const DeploymentProgress& progress) override;
   void Ended() override;
+  void ShowFrame(bool visible);
   void Tick();
   ZoneDeploymentTarget CurrentTarget() const;
   // Takes the deployment turn, or tells why not; nullopt then.

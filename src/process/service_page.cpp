@@ -1,0 +1,138 @@
+#include "process/service_page.h"
+
+#include <chrono>
+
+#include "deploy/download_window.h"
+#include "operations/window_operation_host.h"
+#include "platform/processes.h"
+#include "process/process_names.h"
+
+namespace velkarn {
+namespace {
+
+constexpr int kWebRefreshSeconds = 10;
+
+platform::GroupBox& AddGroup(platform::Container& page, const char* name, platform::Rect bounds) {
+  return page.AddGroupBox({name, name, bounds});
+}
+
+void ShowStatus(platform::Label& label, platform::Button& start, platform::Button& stop, bool running) {
+  const ServiceStatusView view = StatusViewFor(running);
+  label.SetText(view.text);
+  label.SetBackgroundColor(view.background);
+  start.SetEnabled(view.startEnabled);
+  stop.SetEnabled(view.stopEnabled);
+}
+
+}  // namespace
+
+ServicePage::ServicePage(ServicePageLinks links)
+    : mySqlGroup(AddGroup(links.consolePage, "MySQL数据库", {6, 262, 340, 110})),
+      mySqlStatus(mySqlGroup.AddLabel({"标签_数据库状态", "状态...", {14, 26, 140, 24}})),
+      mySqlStart(mySqlGroup.AddButton({"按钮_SQL启动", "启动", {14, 64, 96, 30}})),
+      mySqlStop(mySqlGroup.AddButton({"按钮_SQL停止", "停止", {118, 64, 96, 30}})),
+      mySqlReinstall(mySqlGroup.AddButton({"按钮_初始化服务", "重装MySql", {222, 64, 104, 30}})),
+      webGroup(AddGroup(links.sitePage, "启动网站", {6, 300, 340, 96})),
+      webStatus(webGroup.AddLabel({"标签_网站状态", "状态...", {14, 24, 140, 24}})),
+      webStart(webGroup.AddButton({"按钮_网站启动", "启动", {14, 56, 96, 30}})),
+      webStop(webGroup.AddButton({"按钮_网站停止", "停止", {118, 56, 96, 30}})),
+      links_(std::move(links)) {
+  mySqlStart.onClick = [this] {
+    WithTurn([this](OperationHost& host) { StartMySql(links_.settings.Layout(), host, *this); });
+  };
+  mySqlStop.onClick = [this] { WithTurn([this](OperationHost& host) { StopMySql(host, *this); }); };
+  mySqlReinstall.onClick = [this] {
+    WithTurn([this](OperationHost& host) { ReinstallMySql(links_.settings.Layout(), host, *this); });
+  };
+  webStart.onClick = [this] {
+    WithTurn([this](OperationHost& host) {
+      const WebServerDownload download{
+          links_.settings.manifestAddress, links_.settings.manifestPublicKey, [this](const DownloadJob& job) {
+            return RunDownloadJob({links_.windows, &links_.mainWindow, [] { platform::EndThisProgramNow(0); }}, job);
+          }};
+      StartWebServer(links_.settings.Layout(), download, host, *this);
+    });
+    StartWebRefresh();
+  };
+  webStop.onClick = [this] {
+    WithTurn([this](OperationHost& host) { StopWebServer(host, *this); });
+    StartWebRefresh();
+  };
+
+  auto& actions = links_.zoneList.menuActions;
+  actions["启动该区Acc服务端"] = [this] {
+    WithTurn([this](OperationHost& host) {
+      StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), CurrentRow(),
+                         links_.intervals(), host);
+    });
+  };
+  actions["启动所有区服务器"] = [this] {
+    WithTurn([this](OperationHost& host) {
+      StartAllZones(links_.settings.Layout(), ListedRows(), links_.intervals(), host);
+    });
+  };
+  actions["停止所有区服务器"] = [this] { WithTurn([](OperationHost& host) { StopAllZones(host); }); };
+  actions["启动该区假人系统"] = [this] { StartZoneBotSystem(links_.settings.Layout(), CurrentRow().dir); };
+  actions["启动该区手游服务端"] = [this] { StartZoneMobileServer(links_.settings.Layout(), CurrentRow().dir); };
+}
+
+ServicePage::~ServicePage() {
+  *alive_ = false;
+  {
+    std::lock_guard lock(webRefreshMutex_);
+    stopping_ = true;
+  }
+  webRefreshStop_.notify_all();
+  if (webRefresh_.joinable()) webRefresh_.join();
+}
+
+void ServicePage::WithTurn(const std::function<void(OperationHost&)>& operation) {
+  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  const auto turn = gate_.TryTake();
+  if (!turn) {
+    host.Tell({kProcessOperationRunningText, "提示", NoticeKind::Error});
+    return;
+  }
+  operation(host);
+}
+
+ZoneProcessRow ServicePage::CurrentRow() const {
+  const CurrentZone& zone = links_.zoneList.Current();
+  return {zone.sectionName, zone.dir, zone.programState};
+}
+
+std::vector<ZoneProcessRow> ServicePage::ListedRows() const {
+  std::vector<ZoneProcessRow> rows;
+  const platform::ListView& list = links_.zoneList.list;
+  for (int row = 0; row < list.RowCount(); ++row) {
+    rows.push_back({list.Cell(row, ZoneListPage::kZoneNumber), list.Cell(row, ZoneListPage::kDir),
+                    list.Cell(row, ZoneListPage::kProgramState)});
+  }
+  return rows;
+}
+
+void ServicePage::ShowMySqlStatus(bool running) { ShowStatus(mySqlStatus, mySqlStart, mySqlStop, running); }
+
+void ServicePage::ShowWebServerStatus(bool running) { ShowStatus(webStatus, webStart, webStop, running); }
+
+void ServicePage::ShowNotes(bool visible) { links_.zoneList.notes.SetVisible(visible); }
+
+void ServicePage::EnableMySqlReinstall(bool enabled) { mySqlReinstall.SetEnabled(enabled); }
+
+void ServicePage::StartWebRefresh() {
+  if (webRefresh_.joinable()) return;
+  webRefresh_ = std::thread([this] {
+    std::unique_lock lock(webRefreshMutex_);
+    while (!webRefreshStop_.wait_for(lock, std::chrono::seconds(kWebRefreshSeconds), [this] { return stopping_; })) {
+      lock.unlock();
+      // The process list is read here; only the window's thread touches the controls.
+      const bool running = ProcessRunning(kWebServerProcessName);
+      links_.windows.RunOnWindowThread([this, alive = alive_, running] {
+        if (*alive) ShowWebServerStatus(running);
+      });
+      lock.lock();
+    }
+  });
+}
+
+}  // namespace velkarn

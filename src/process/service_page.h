@@ -1,0 +1,75 @@
+#pragma once
+// The windows' process controls: the MySQL group on "主控制台" and the web server group
+// "启动网站" on the site list page, each with its status label and buttons, the web status
+// refreshed every 10 seconds once the operator first started or stopped the web server,
+// and the zone list's start and stop items. One process operation runs at a time: their
+// pauses keep the windows live, and a second one meanwhile is refused.
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "operations/operation_gate.h"
+#include "process/server_services.h"
+#include "process/zone_processes.h"
+#include "platform/window_system.h"
+#include "settings/named_settings.h"
+#include "zones/zone_list_page.h"
+
+namespace velkarn {
+
+struct ServicePageLinks {
+  platform::WindowSystem& windows;
+  platform::Window& mainWindow;
+  platform::Container& consolePage;  // "主控制台"
+  platform::Container& sitePage;     // the site list page
+  ZoneListPage& zoneList;            // its notes box, its rows, its menu
+  const NamedSettings& settings;
+  platform::TextBox& installDirectoryBox;  // "编辑框_SEV"
+  std::function<StartIntervals()> intervals;  // the boxes of the settings page
+};
+
+inline constexpr char kProcessOperationRunningText[] = "已有启动或停止操作正在进行，请等它完成后再试。";
+
+class ServicePage final : private ServicePanel {
+ public:
+  explicit ServicePage(ServicePageLinks links);
+  ~ServicePage() override;
+
+  void RefreshMySql() { RefreshMySqlStatus(*this); }
+
+  platform::GroupBox& mySqlGroup;
+  platform::Label& mySqlStatus;       // "标签_数据库状态"
+  platform::Button& mySqlStart;       // "按钮_SQL启动"
+  platform::Button& mySqlStop;        // "按钮_SQL停止"
+  platform::Button& mySqlReinstall;   // "按钮_初始化服务"
+  platform::GroupBox& webGroup;       // "启动网站"
+  platform::Label& webStatus;         // "标签_网站状态"
+  platform::Button& webStart;         // "按钮_网站启动"
+  platform::Button& webStop;          // "按钮_网站停止"
+
+ private:
+  void ShowMySqlStatus(bool running) override;
+  void ShowWebServerStatus(bool running) override;
+  void ShowNotes(bool visible) override;
+  void EnableMySqlReinstall(bool enabled) override;
+
+  // Runs `operation` with the process turn held, or tells why not.
+  void WithTurn(const std::function<void(OperationHost&)>& operation);
+  ZoneProcessRow CurrentRow() const;
+  std::vector<ZoneProcessRow> ListedRows() const;
+  void StartWebRefresh();
+
+  ServicePageLinks links_;
+  OperationGate gate_;
+  // The periodic web refresh: a worker that wakes every 10 s until the page goes.
+  std::thread webRefresh_;
+  std::mutex webRefreshMutex_;
+  std::condition_variable webRefreshStop_;
+  bool stopping_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace velkarn
