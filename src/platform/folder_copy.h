@@ -2,7 +2,8 @@
 // Whole folders: their size and their copy, as zone and database deployment use them.
 // Paths are GBK text with "\" separators; a trailing "\" is accepted. Junctions and
 // symbolic links inside a folder are never followed: a walk that met one would count or
-// copy another folder's files, or loop. No function throws.
+// copy another folder's files, or loop. Names inside the folders are handled as the
+// system's wide text, so a file whose name GBK lacks is copied too. No function throws.
 
 #include <cstdint>
 #include <string>
