@@ -31,7 +31,9 @@ struct FolderCopyResult {
 // overwritten, read-only, hidden and system ones too: the copy makes the destination hold
 // the source's files. Files the source lacks stay. Each copy keeps the source file's
 // attributes and last-write time. Links inside the source are skipped: neither they nor
-// their targets are copied. A file or folder that fails doesn't stop the copy; the
+// their targets are copied. A link inside the destination where the source has a file
+// or folder is a failure: the copy doesn't write through it into another folder.
+// `destination` itself may be a link, as `source` may. A file or folder that fails doesn't stop the copy; the
 // result names the first one and counts them all.
 FolderCopyResult CopyFolder(const std::string& source, const std::string& destination);
 

@@ -88,6 +88,22 @@ TEST(CopyFolder, ALinkInsideTheSourceIsNeitherFollowedNorCopied) {
   EXPECT_FALSE(PathExists(scratch / "1区\\Gameserver\\链接"));
 }
 
+TEST(CopyFolder, ALinkInTheDestinationIsNotWrittenThrough) {
+  ScratchDirectory scratch("copy-into-link");
+  MakeTemplate(scratch / "模板");
+  MakeFixtureDirectory(scratch / "1区");
+  MakeFixtureDirectory(scratch / "elsewhere");
+  DirectoryLink link(scratch / "1区\\Gameserver", scratch / "elsewhere");
+
+  const auto result = platform::CopyFolder(scratch / "模板", scratch / "1区");
+
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedPath, scratch / "1区\\Gameserver");
+  EXPECT_EQ(result.failures, 1);
+  EXPECT_FALSE(PathExists(scratch / "elsewhere\\config.ini"));
+  EXPECT_EQ(ReadFixtureFile(scratch / "1区\\MsgServer.exe"), "MZ");
+}
+
 TEST(CopyFolder, AFailureNamesItsPathAndTheRestIsStillCopied) {
   ScratchDirectory scratch("copy-fail");
   MakeTemplate(scratch / "模板");

@@ -1,7 +1,7 @@
 #pragma once
 // Reads a folder's entries straight from the folder's handle, several hundred to a call,
 // with their attributes and sizes, as wide text (so names GBK lacks are still found).
-// Under Wine, walking a tree of 5,000 files this way took 0.6-0.9x the time of
+// Under Wine, walking a tree of 5,000 files this way took 0.6-1.0x the time of
 // FindFirstFileExW, which also works out 8.3 names nobody asks for here.
 
 #include <cstdint>

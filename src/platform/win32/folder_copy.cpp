@@ -51,7 +51,7 @@ class FolderCopier {
       const std::wstring to = EntryPath(destination, entry.name);
       if (!entry.IsFolder()) {
         if (!CopyOneFile(from, to)) Fail(to);
-      } else if (CreateOneFolder(to)) {
+      } else if (CreateOneFolder(to) && !IsLink(to)) {
         CopyEntries(from, to);
       } else {
         Fail(to);
@@ -60,9 +60,19 @@ class FolderCopier {
     if (!listed) Fail(source);
   }
 
+  // A link already in the destination is not written through: the copy would land in
+  // the folder or file it points to. Sets the error that tells so.
+  static bool IsLink(const std::wstring& path) {
+    const DWORD bits = GetFileAttributesW(path.c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES || !(bits & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return true;
+  }
+
   // Copies over an existing file; one that is read-only, hidden or system (which Windows
   // won't overwrite) loses those attributes first.
   static bool CopyOneFile(const std::wstring& from, const std::wstring& to) {
+    if (IsLink(to)) return false;
     if (CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, 0)) return true;
     const DWORD cause = GetLastError();
     constexpr DWORD kProtecting = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
