@@ -1,6 +1,6 @@
 #include "deploy/database_folder.h"
 
-#include "deploy/deletion_rules.h"
+#include "deploy/deletion_guard_rules.h"
 
 namespace velkarn {
 

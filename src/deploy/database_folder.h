@@ -15,7 +15,7 @@ inline constexpr const char* kUnsafeDatabaseNameMessage =
     "不能以.或空格结尾，不能是.、..或设备名";
 
 // <MySqlDir>\data\<SqlDBName>, or nullopt when the name is not one usable folder name
-// (FolderNameRefusal in deploy/deletion_rules.h): anything else would let a deployment
+// (FolderNameRefusal in deploy/deletion_guard_rules.h): anything else would let a deployment
 // write into, or delete, the data folder itself or a folder outside it.
 std::optional<std::string> DatabaseFolderPath(const ServerLayout& layout, std::string_view sqlDbName);
 

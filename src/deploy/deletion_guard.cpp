@@ -1,6 +1,6 @@
 #include "deploy/deletion_guard.h"
 
-#include "deploy/deletion_rules.h"
+#include "deploy/deletion_guard_rules.h"
 #include "platform/file_system.h"
 
 namespace velkarn {
@@ -29,8 +29,8 @@ OperationResult CheckOnDisk(const std::string& path, const DeletionPlan& plan) {
 
 }  // namespace
 
-OperationResult CheckDeletable(const std::string& path, const std::string& expectedParent) {
-  return CheckOnDisk(path, PlanDeletionInside(path, expectedParent));
+OperationResult CheckDeletable(const std::string& path, const std::string& parent) {
+  return CheckOnDisk(path, PlanDeletionInside(path, parent));
 }
 
 OperationResult CheckDeletableBelowDriveRoot(const std::string& path) {

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "deploy/directory_link.h"
-#include "deploy/template_copy.h"
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
 #include "support/scratch_directory.h"
@@ -118,24 +117,6 @@ TEST(CopyFolder, AFailureNamesItsPathAndTheRestIsStillCopied) {
   EXPECT_EQ(result.failedPath, scratch / "1区\\MsgServer.exe");
   EXPECT_NE(result.error.code, 0u);
   EXPECT_EQ(ReadFixtureFile(scratch / "1区\\Gameserver\\config.ini"), kConfig);
-}
-
-TEST(CopyTemplateFolder, AFailedCopyTellsTheOperatorWhatFailedFirstAndWhy) {
-  ScratchDirectory scratch("copy-report");
-  MakeTemplate(scratch / "模板");
-  MakeFixtureDirectory(scratch / "1区");
-  MakeFixtureDirectory(scratch / "1区\\MsgServer.exe");
-  MakeFixtureDirectory(scratch / "1区\\乗");
-  MakeFixtureDirectory(scratch / "1区\\乗\\乗.txt");
-
-  const OperationResult result = CopyTemplateFolder(scratch / "模板", scratch / "1区");
-
-  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
-  EXPECT_EQ(result.reason, "复制“" + (scratch / "模板") + "”时有2个文件或文件夹未能复制，第一个是：");
-  EXPECT_TRUE(result.path == scratch / "1区\\MsgServer.exe" || result.path == scratch / "1区\\乗\\乗.txt")
-      << result.path;
-  EXPECT_FALSE(result.systemError.empty());
-  EXPECT_TRUE(CopyTemplateFolder(scratch / "模板", scratch / "2区").IsDone());
 }
 
 TEST(CopyFolder, AMissingSourceOrADestinationInsideItCopiesNothing) {

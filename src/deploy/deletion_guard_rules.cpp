@@ -1,4 +1,6 @@
-#include "deploy/deletion_rules.h"
+#include "deploy/deletion_guard_rules.h"
+
+#include "deploy/deletion_guard.h"
 
 #include <array>
 #include <cstddef>
@@ -117,6 +119,11 @@ DeletionPlan PlanDeletionInside(std::string_view path, std::string_view expected
     return DeletionPlan{Refusal(path, "上级文件夹“" + std::string(expectedParent) + "”不可用：" + parent.refusal), {}};
   }
   return Plan(path, parent, expectedParent);
+}
+
+OperationResult CheckDeletionPath(std::string_view path, std::string_view parent) {
+  const DeletionPlan plan = PlanDeletionInside(path, parent);
+  return plan.refusal.empty() ? OperationResult::Done() : OperationResult::Refused(plan.refusal);
 }
 
 DeletionPlan PlanDeletionBelowDriveRoot(std::string_view path) {

@@ -1,4 +1,4 @@
-#include "deploy/deletion_rules.h"
+#include "deploy/deletion_guard_rules.h"
 
 #include <gtest/gtest.h>
 

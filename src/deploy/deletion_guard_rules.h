@@ -2,7 +2,8 @@
 // Which folders a deployment may delete with everything in them, judged by the text of the
 // path alone: a full path on a drive, strictly inside the folder it belongs in, made only
 // of names that Windows keeps as written. A folder that passes still has to be looked at
-// on the disk (deploy/deletion_guard.h): it must exist and be no link.
+// on the disk (deploy/deletion_guard.h): it must exist and be no link. CheckDeletionPath
+// there gives these rules as an operation result.
 
 #include <string>
 #include <string_view>
