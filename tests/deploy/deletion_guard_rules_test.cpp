@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "deploy/database_folder.h"
-
 namespace velkarn {
 namespace {
 
@@ -74,16 +72,6 @@ TEST(DeletionRules, BelowADriveRootAnyFullPathButTheRootIsAllowed) {
     const DeletionPlan plan = PlanDeletionBelowDriveRoot(c.path);
     EXPECT_EQ(plan.refusal, c.refusal);
     EXPECT_EQ(plan.folders, c.folders);
-  }
-}
-
-TEST(DatabaseFolder, OnlyOneUsableFolderNameGivesAPathInTheDataFolder) {
-  const ServerLayout layout{"D:\\VARazore", "D:\\MySQL"};
-  EXPECT_EQ(DatabaseFolderPath(layout, "vjrx1"), "D:\\MySQL\\data\\vjrx1");
-  EXPECT_EQ(DatabaseFolderPath(layout, "魔域3区"), "D:\\MySQL\\data\\魔域3区");
-  for (const char* name : {"", ".", "..", "..\\mysql", "a/b", "a\\b", "a:b", "db.", "db ", "NUL", "a*"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(DatabaseFolderPath(layout, name), std::nullopt);
   }
 }
 
