@@ -1,35 +1,40 @@
 #include "deploy/deletion_guard.h"
 
+#include "deploy/deletion_guard_rules.h"
 #include "platform/file_system.h"
 
 namespace velkarn {
 namespace {
 
-OperationResult Refused(const std::string& path, std::string_view why) {
-  return OperationResult::Refused("拒绝删除“" + path + "”：" + std::string(why));
+OperationResult CheckOnDisk(const std::string& path, const DeletionPlan& plan) {
+  if (!plan.refusal.empty()) return OperationResult::Refused(plan.refusal);
+  for (const std::string& folder : plan.folders) {
+    const bool itself = &folder == &plan.folders.back();
+    const std::string subject = itself ? "它" : "上级文件夹“" + folder + "”";
+    const auto attributes = platform::QueryPathAttributes(folder);
+    std::string why;
+    if (!attributes) {
+      why = subject + "不存在";
+    } else if (!attributes->directory) {
+      why = subject + "是文件，不是文件夹";
+    } else if (attributes->link) {
+      why = subject + "是交接点或符号链接，删除会删掉它指向的文件夹里的文件";
+    } else {
+      continue;
+    }
+    return OperationResult::Refused("拒绝删除“" + path + "”：" + why);
+  }
+  return OperationResult::Done();
 }
 
 }  // namespace
 
 OperationResult CheckDeletable(const std::string& path, const std::string& parent) {
-  OperationResult rules = CheckDeletionPath(path, parent);
-  if (!rules.IsDone()) return rules;
-  const auto attributes = platform::QueryPathAttributes(path);
-  if (!attributes) return Refused(path, "文件夹不存在");
-  if (!attributes->directory) return Refused(path, "不是文件夹");
-  // Every folder from the drive down to the path itself must be a real one: deleting
-  // through a junction would delete what it points to.
-  for (std::size_t end = path.find('\\', 3); ; end = path.find('\\', end + 1)) {
-    const std::string step = path.substr(0, end);
-    const auto stepAttributes = platform::QueryPathAttributes(step);
-    if (stepAttributes && stepAttributes->link) return Refused(path, "“" + step + "”是链接或联接点");
-    if (end == std::string::npos) break;
-  }
-  return OperationResult::Done();
+  return CheckOnDisk(path, PlanDeletionInside(path, parent));
 }
 
 OperationResult CheckDeletableBelowDriveRoot(const std::string& path) {
-  return CheckDeletable(path, path.substr(0, 2) + "\\");
+  return CheckOnDisk(path, PlanDeletionBelowDriveRoot(path));
 }
 
 }  // namespace velkarn

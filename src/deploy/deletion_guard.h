@@ -1,9 +1,11 @@
 #pragma once
-// Whether a deployment may delete a folder. A folder is deleted only when it is a real
-// folder (no junction or link, none on the way to it either) strictly inside the parent
-// it belongs to, named without empty, "." or ".." parts; a drive root never. So a damaged
-// setting or zone record can't turn a redeployment into the deletion of a drive, of
-// another zone or of a folder a link points to.
+// The check before a deployment deletes a folder with everything in it (the server root
+// on a reinstall, a zone directory, a zone database folder), so a damaged setting or zone
+// record can't turn a redeployment into the deletion of a drive, of another zone or of the
+// folder a link points to. First the text rules (deploy/deletion_guard_rules.h), then the
+// disk: every folder from the first one below the parent down to the path must exist as
+// a real folder, no junction or symbolic link among them. A refusal reads
+// "拒绝删除“<path>”：<why>".
 
 #include <string>
 #include <string_view>
@@ -12,16 +14,15 @@
 
 namespace velkarn {
 
-// The rules on the text alone: refused when `path` is not strictly inside `parent` (letter
-// case ignored, "\" runs and a trailing "\" ignored) or has an unusable part.
+// The text rules alone (core, deploy/deletion_guard_rules.cpp): done when `path` lies
+// strictly inside `parent`.
 OperationResult CheckDeletionPath(std::string_view path, std::string_view parent);
 
-// The text rules, then the file system: the path must be an existing folder, and neither
-// it nor any folder on the way to it a junction or link.
+// Done when `path` may be deleted: e.g. a zone directory with the parent
+// <ServerRoot>\GameServer, a database folder with <MySqlDir>\data.
 OperationResult CheckDeletable(const std::string& path, const std::string& parent);
 
-// As CheckDeletable, with the parent being the path's drive root ("D:\"): the folder lies
-// strictly below a drive root, as the server root does.
+// The same for a folder that only has to lie strictly below a drive root (the server root).
 OperationResult CheckDeletableBelowDriveRoot(const std::string& path);
 
 }  // namespace velkarn

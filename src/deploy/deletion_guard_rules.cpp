@@ -1,77 +1,146 @@
+#include "deploy/deletion_guard_rules.h"
+
 #include "deploy/deletion_guard.h"
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "util/gbk_text.h"
+#include "util/path_text.h"
 
 namespace velkarn {
 namespace {
 
-// The parts between "\" (or "/") separators; a trail byte "\" of a double-byte character
-// separates nothing.
-std::vector<std::string> PathParts(std::string_view path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (c >= 0x81 && c <= 0xFE && i + 1 < path.size()) {
-      part += path[i];
-      part += path[++i];
-    } else if (c == '\\' || c == '/') {
-      parts.push_back(std::move(part));
-      part.clear();
-    } else {
-      part += path[i];
-    }
+struct DrivePath {
+  std::string drive;  // "D:"
+  std::vector<std::string> names;
+  std::string refusal;
+};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Splits a full path into its drive and folder names.
+DrivePath ParseDrivePath(std::string_view text) {
+  DrivePath parsed;
+  if (text.empty()) {
+    parsed.refusal = "路径为空";
+    return parsed;
   }
-  parts.push_back(std::move(part));
-  return parts;
+  const std::string path = WithBackslashes(text);
+  if (path.size() < 3 || !IsAsciiLetter(path[0]) || path[1] != ':' || path[2] != '\\') {
+    parsed.refusal = "它不是以盘符开头的完整路径";
+    return parsed;
+  }
+  parsed.drive = path.substr(0, 2);
+  std::size_t start = 3;
+  for (std::size_t pos = 3; pos <= path.size(); pos += pos < path.size() ? GbkCharLength(path, pos) : 1) {
+    if (pos < path.size() && path[pos] != '\\') continue;
+    if (pos > start) {
+      std::string name = path.substr(start, pos - start);
+      parsed.refusal = FolderNameRefusal(name);
+      if (!parsed.refusal.empty()) return parsed;
+      parsed.names.push_back(std::move(name));
+    }
+    start = pos + 1;
+  }
+  return parsed;
 }
 
-// Parts with empty ones dropped (runs of "\" and a trailing "\"), or nullopt-like empty
-// when a part can't name a folder of its own.
-bool UsableParts(std::string_view path, std::vector<std::string>& parts) {
-  parts.clear();
-  for (std::string& part : PathParts(path)) {
-    if (part.empty()) continue;
-    if (part == "." || part == ".." || part.back() == '.' || part.back() == ' ') return false;
-    parts.push_back(std::move(part));
+std::string JoinedPath(const std::string& drive, const std::vector<std::string>& names, std::size_t count) {
+  std::string path = drive + "\\";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) path += "\\";
+    path += names[i];
+  }
+  return path;
+}
+
+// Whether `names` starts with `prefix`, names compared with ASCII letters folded.
+bool StartsWithNames(const std::vector<std::string>& names, const std::vector<std::string>& prefix) {
+  if (names.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!EqualsIgnoringAsciiCase(names[i], prefix[i])) return false;
   }
   return true;
 }
 
-bool IsDrive(std::string_view part) {
-  return part.size() == 2 && part[1] == ':' &&
-         ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
+std::string Refusal(std::string_view path, std::string_view why) {
+  return "拒绝删除“" + std::string(path) + "”：" + std::string(why);
 }
 
-bool SamePart(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  return FindGbk(a, b, 0, true) == 0;
+DeletionPlan Plan(std::string_view path, const DrivePath& parent, std::string_view parentText) {
+  DeletionPlan plan;
+  const DrivePath target = ParseDrivePath(path);
+  if (!target.refusal.empty()) {
+    plan.refusal = Refusal(path, target.refusal);
+  } else if (target.names.empty()) {
+    plan.refusal = Refusal(path, "它是盘符根目录");
+  } else if (!EqualsIgnoringAsciiCase(target.drive, parent.drive) || !StartsWithNames(target.names, parent.names)) {
+    plan.refusal = Refusal(path, "它不在“" + std::string(parentText) + "”之内");
+  } else if (target.names.size() == parent.names.size()) {
+    plan.refusal = Refusal(path, "它就是“" + std::string(parentText) + "”本身");
+  } else {
+    for (std::size_t count = parent.names.size() + 1; count <= target.names.size(); ++count) {
+      plan.folders.push_back(JoinedPath(target.drive, target.names, count));
+    }
+  }
+  return plan;
 }
 
-OperationResult Refused(std::string_view path, std::string_view why) {
-  return OperationResult::Refused("拒绝删除“" + std::string(path) + "”：" + std::string(why));
+// Windows opens a device for these names, whatever the extension and the case.
+bool IsDeviceName(std::string_view name) {
+  static constexpr std::array<std::string_view, 26> kDevices = {
+      "CON",  "PRN",  "AUX",  "NUL",  "COM0", "COM1", "COM2",   "COM3",   "COM4",
+      "COM5", "COM6", "COM7", "COM8", "COM9", "LPT0", "LPT1",   "LPT2",   "LPT3",
+      "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);  // "con .txt" opens CON
+  for (std::string_view device : kDevices) {
+    if (EqualsIgnoringAsciiCase(base, device)) return true;
+  }
+  return false;
+}
+
+bool HoldsForbiddenCharacter(std::string_view name) {
+  for (std::size_t pos = 0; pos < name.size(); pos += GbkCharLength(name, pos)) {
+    const unsigned char c = static_cast<unsigned char>(name[pos]);
+    if (c < 0x20 || c == 0x7F || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
+DeletionPlan PlanDeletionInside(std::string_view path, std::string_view expectedParent) {
+  const DrivePath parent = ParseDrivePath(expectedParent);
+  if (!parent.refusal.empty()) {
+    return DeletionPlan{Refusal(path, "上级文件夹“" + std::string(expectedParent) + "”不可用：" + parent.refusal), {}};
+  }
+  return Plan(path, parent, expectedParent);
+}
+
 OperationResult CheckDeletionPath(std::string_view path, std::string_view parent) {
-  std::vector<std::string> pathParts;
-  std::vector<std::string> parentParts;
-  if (path.empty()) return Refused(path, "路径为空");
-  if (!UsableParts(path, pathParts) || !UsableParts(parent, parentParts)) {
-    return Refused(path, "路径含有空名、.或..");
-  }
-  if (pathParts.empty() || !IsDrive(pathParts[0]) || (path.size() > 2 && path[2] != '\\' && path[2] != '/')) {
-    return Refused(path, "不是以盘符开头的完整路径");
-  }
-  if (parentParts.empty() || !IsDrive(parentParts[0])) return Refused(path, "上级文件夹不是完整路径");
-  if (pathParts.size() <= parentParts.size()) return Refused(path, "不在“" + std::string(parent) + "”之下");
-  for (std::size_t i = 0; i < parentParts.size(); ++i) {
-    if (!SamePart(pathParts[i], parentParts[i])) return Refused(path, "不在“" + std::string(parent) + "”之下");
-  }
-  return OperationResult::Done();
+  const DeletionPlan plan = PlanDeletionInside(path, parent);
+  return plan.refusal.empty() ? OperationResult::Done() : OperationResult::Refused(plan.refusal);
+}
+
+DeletionPlan PlanDeletionBelowDriveRoot(std::string_view path) {
+  const DrivePath target = ParseDrivePath(path);
+  if (!target.refusal.empty()) return DeletionPlan{Refusal(path, target.refusal), {}};
+  const std::string root = target.drive + "\\";
+  return Plan(path, ParseDrivePath(root), root);
+}
+
+std::string FolderNameRefusal(std::string_view name) {
+  const std::string quoted = "“" + std::string(name) + "”";
+  if (name.empty()) return "名称为空";
+  if (name == "." || name == "..") return quoted + "不是文件夹名，它指向另一个文件夹";
+  if (HoldsForbiddenCharacter(name)) return quoted + "含有文件夹名不能用的字符";
+  if (name.back() == '.' || name.back() == ' ') return quoted + "以.或空格结尾，Windows会把它当作另一个文件夹";
+  if (IsDeviceName(name)) return quoted + "是设备名";
+  return {};
 }
 
 }  // namespace velkarn

@@ -2,7 +2,8 @@
 // Whole folders: their size and their copy, as zone and database deployment use them.
 // Paths are GBK text with "\" separators; a trailing "\" is accepted. Junctions and
 // symbolic links inside a folder are never followed: a walk that met one would count or
-// copy another folder's files, or loop. No function throws.
+// copy another folder's files, or loop. Names inside the folders are handled as the
+// system's wide text, so a file whose name GBK lacks is copied too. No function throws.
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,9 @@ struct FolderCopyResult {
 // overwritten, read-only, hidden and system ones too: the copy makes the destination hold
 // the source's files. Files the source lacks stay. Each copy keeps the source file's
 // attributes and last-write time. Links inside the source are skipped: neither they nor
-// their targets are copied. A file or folder that fails doesn't stop the copy; the
+// their targets are copied. A link inside the destination where the source has a file
+// or folder is a failure: the copy doesn't write through it into another folder.
+// `destination` itself may be a link, as `source` may. A file or folder that fails doesn't stop the copy; the
 // result names the first one and counts them all.
 FolderCopyResult CopyFolder(const std::string& source, const std::string& destination);
 

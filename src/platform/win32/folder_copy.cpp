@@ -1,113 +1,156 @@
 #include "platform/folder_copy.h"
 
-#include <vector>
-
 #include "platform/wide_text.h"
+#include "platform/win32/directory_reader.h"
 #include "platform/win32/win32_headers.h"
 
 namespace velkarn::platform {
 namespace {
 
-std::wstring WithoutTrailingSeparators(std::wstring path) {
-  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-  return path;
-}
+using win32::EntryPath;
+using win32::FolderEntry;
+using win32::VisitFolderEntries;
+using win32::WideFolderPath;
 
-bool IsLink(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
-bool IsDots(const WIN32_FIND_DATAW& data) {
-  return wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0;
-}
-
-// Calls `visit` for each entry of `folder` but "." and ".."; false when it can't be listed.
-template <typename Visit>
-bool ForEachEntry(const std::wstring& folder, Visit visit) {
-  WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  do {
-    if (!IsDots(data)) visit(data);
-  } while (FindNextFileW(search, &data));
-  FindClose(search);
-  return true;
-}
-
-std::int64_t SizeBelow(const std::wstring& folder, bool top) {
-  std::int64_t total = 0;
-  const bool listed = ForEachEntry(folder, [&](const WIN32_FIND_DATAW& data) {
-    if (IsLink(data)) return;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      total += SizeBelow(folder + L"\\" + data.cFileName, false);
+// Adds the sizes of the files below the folder to `total`; false when the folder itself
+// can't be listed. Subfolders that can't be listed add what was read of them.
+bool AddFileSizes(const std::wstring& folder, std::int64_t& total) {
+  return VisitFolderEntries(folder, [&](const FolderEntry& entry) {
+    if (entry.IsLink()) return;
+    if (entry.IsFolder()) {
+      AddFileSizes(EntryPath(folder, entry.name), total);
     } else {
-      total += (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+      total += entry.size;
     }
   });
-  if (!listed && top) return -1;
-  return total;
 }
 
-class Copier {
+class FolderCopier {
  public:
-  FolderCopyResult result;
-
-  void Fail(const std::wstring& path) {
-    const SystemError error = LastSystemError();
-    if (result.ok) {
-      result.ok = false;
-      result.failedPath = FromWideText(path);
-      result.error = error;
+  FolderCopyResult Copy(const std::wstring& source, const std::wstring& destination) {
+    const DWORD sourceBits = GetFileAttributesW(source.c_str());
+    if (sourceBits == INVALID_FILE_ATTRIBUTES || !(sourceBits & FILE_ATTRIBUTE_DIRECTORY)) {
+      if (sourceBits != INVALID_FILE_ATTRIBUTES) SetLastError(ERROR_DIRECTORY);
+      Fail(source);
+    } else if (LiesWithin(destination, source)) {
+      SetLastError(ERROR_INVALID_PARAMETER);  // the copy would copy its own output again
+      Fail(destination);
+    } else if (CreateFolderPath(destination)) {
+      CopyEntries(source, destination);
+    } else {
+      Fail(destination);
     }
-    ++result.failures;
+    return std::move(result_);
   }
 
-  void Copy(const std::wstring& source, const std::wstring& destination) {
-    if (!MakeFolder(destination)) {
-      Fail(destination);
-      return;
-    }
-    const bool listed = ForEachEntry(source, [&](const WIN32_FIND_DATAW& data) {
-      if (IsLink(data)) return;
-      const std::wstring from = source + L"\\" + data.cFileName;
-      const std::wstring to = destination + L"\\" + data.cFileName;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        Copy(from, to);
-        return;
+ private:
+  void CopyEntries(const std::wstring& source, const std::wstring& destination) {
+    const bool listed = VisitFolderEntries(source, [&](const FolderEntry& entry) {
+      if (entry.IsLink()) return;
+      const std::wstring from = EntryPath(source, entry.name);
+      const std::wstring to = EntryPath(destination, entry.name);
+      if (!entry.IsFolder()) {
+        if (!CopyOneFile(from, to)) Fail(to);
+      } else if (CreateOneFolder(to) && !IsLink(to)) {
+        CopyEntries(from, to);
+      } else {
+        Fail(to);
       }
-      // A read-only or hidden file of the same name would refuse to be replaced.
-      const DWORD existing = GetFileAttributesW(to.c_str());
-      if (existing != INVALID_FILE_ATTRIBUTES &&
-          (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
-        SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-      }
-      if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) Fail(to);
     });
     if (!listed) Fail(source);
   }
 
- private:
-  static bool MakeFolder(const std::wstring& path) {
-    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
-    const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    SetLastError(error);
-    if (error != ERROR_PATH_NOT_FOUND) return false;
-    const std::size_t separator = path.find_last_of(L"\\/");
-    if (separator == std::wstring::npos || separator < 3) return false;
-    return MakeFolder(path.substr(0, separator)) && CreateDirectoryW(path.c_str(), nullptr);
+  // A link already in the destination is not written through: the copy would land in
+  // the folder or file it points to. Sets the error that tells so.
+  static bool IsLink(const std::wstring& path) {
+    const DWORD bits = GetFileAttributesW(path.c_str());
+    if (bits == INVALID_FILE_ATTRIBUTES || !(bits & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return true;
   }
+
+  // Copies over an existing file; one that is read-only, hidden or system (which Windows
+  // won't overwrite) loses those attributes first.
+  static bool CopyOneFile(const std::wstring& from, const std::wstring& to) {
+    if (IsLink(to)) return false;
+    if (CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, 0)) return true;
+    const DWORD cause = GetLastError();
+    constexpr DWORD kProtecting = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const DWORD bits = GetFileAttributesW(to.c_str());
+    if (cause == ERROR_ACCESS_DENIED && bits != INVALID_FILE_ATTRIBUTES &&
+        !(bits & FILE_ATTRIBUTE_DIRECTORY) && (bits & kProtecting) &&
+        SetFileAttributesW(to.c_str(), bits & ~kProtecting)) {
+      return CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, 0) != 0;
+    }
+    SetLastError(cause);
+    return false;
+  }
+
+  static bool CreateOneFolder(const std::wstring& path) {
+    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
+    const DWORD cause = GetLastError();
+    const DWORD bits = GetFileAttributesW(path.c_str());
+    if (bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    SetLastError(cause);
+    return false;
+  }
+
+  // Creates the folder and its missing parents.
+  static bool CreateFolderPath(const std::wstring& path) {
+    if (CreateOneFolder(path)) return true;
+    if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+    const std::size_t separator = path.find_last_of(L"\\/");
+    if (separator == std::wstring::npos || separator == 0) return false;
+    const std::wstring parent = path.substr(0, separator);
+    if (parent.size() == 2 && parent[1] == L':') return false;  // the drive itself is missing
+    return CreateFolderPath(parent) && CreateOneFolder(path);
+  }
+
+  // Whether `path` is `folder` or lies inside it, compared as full paths without regard
+  // to case.
+  static bool LiesWithin(const std::wstring& path, const std::wstring& folder) {
+    const std::wstring fullPath = FullPath(path);
+    std::wstring fullFolder = FullPath(folder);
+    if (fullPath.empty() || fullFolder.empty()) return false;
+    if (fullFolder.back() != L'\\') fullFolder += L'\\';
+    const std::wstring withSeparator = fullPath.back() == L'\\' ? fullPath : fullPath + L'\\';
+    return withSeparator.size() >= fullFolder.size() &&
+           CompareStringOrdinal(withSeparator.c_str(), static_cast<int>(fullFolder.size()),
+                                fullFolder.c_str(), static_cast<int>(fullFolder.size()), TRUE) == CSTR_EQUAL;
+  }
+
+  static std::wstring FullPath(const std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return {};
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return {};
+    full.resize(length);
+    return full;
+  }
+
+  void Fail(const std::wstring& path) {
+    if (result_.ok) {
+      result_.ok = false;
+      result_.failedPath = FromWideText(path);
+      result_.error = LastSystemError();
+    }
+    ++result_.failures;
+  }
+
+  FolderCopyResult result_;
 };
 
 }  // namespace
 
 std::int64_t FolderSize(const std::string& path) {
-  return SizeBelow(WithoutTrailingSeparators(ToWideText(path)), true);
+  std::int64_t total = 0;
+  if (path.empty() || !AddFileSizes(WideFolderPath(path), total)) return -1;
+  return total;
 }
 
 FolderCopyResult CopyFolder(const std::string& source, const std::string& destination) {
-  Copier copier;
-  copier.Copy(WithoutTrailingSeparators(ToWideText(source)), WithoutTrailingSeparators(ToWideText(destination)));
-  return copier.result;
+  return FolderCopier().Copy(WideFolderPath(source), WideFolderPath(destination));
 }
 
 }  // namespace velkarn::platform
