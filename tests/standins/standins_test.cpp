@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -27,6 +29,9 @@ using testing::ScratchDirectory;
 using testing::WriteFixtureFile;
 
 constexpr std::uint64_t kPatienceMs = 20000;
+
+// Between two looks at what a started program has done yet.
+void PauseBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
 // The build puts the stand-ins into build/standins, beside the test programs' bin.
 std::string BuiltStandIn(const std::string& name) {
@@ -66,25 +71,32 @@ struct StartLine {
   std::string commandLine;
 };
 
+// The lines of a start log so far.
+std::vector<StartLine> ReadStartLines(const std::string& log) {
+  std::vector<StartLine> lines;
+  const std::string text = platform::ReadFileBytes(log).value_or("");
+  for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    const std::string line = text.substr(start, end - start);
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = line.find('\t', tab1 + 1);
+    const std::size_t tab3 = line.find('\t', tab2 + 1);
+    if (tab3 == std::string::npos) break;
+    lines.push_back({line.substr(0, tab1),
+                     static_cast<std::uint32_t>(TextToNumber(line.substr(tab1 + 1))),
+                     line.substr(tab2 + 1, tab3 - tab2 - 1), line.substr(tab3 + 1)});
+  }
+  return lines;
+}
+
 // The lines of a start log once it holds `count` of them (waiting at most kPatienceMs).
 std::vector<StartLine> WaitForStartLines(const std::string& log, std::size_t count) {
   const auto deadline = platform::MonotonicMilliseconds() + kPatienceMs;
-  std::vector<StartLine> lines;
-  do {
-    lines.clear();
-    const std::string text = platform::ReadFileBytes(log).value_or("");
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-      const std::string line = text.substr(start, end - start);
-      const std::size_t tab1 = line.find('\t');
-      const std::size_t tab2 = line.find('\t', tab1 + 1);
-      const std::size_t tab3 = line.find('\t', tab2 + 1);
-      if (tab3 == std::string::npos) break;
-      lines.push_back({line.substr(0, tab1),
-                       static_cast<std::uint32_t>(TextToNumber(line.substr(tab1 + 1))),
-                       line.substr(tab2 + 1, tab3 - tab2 - 1), line.substr(tab3 + 1)});
-    }
-  } while (lines.size() < count && platform::MonotonicMilliseconds() < deadline);
+  std::vector<StartLine> lines = ReadStartLines(log);
+  while (lines.size() < count && platform::MonotonicMilliseconds() < deadline) {
+    PauseBriefly();
+    lines = ReadStartLines(log);
+  }
   EXPECT_EQ(lines.size(), count) << log;
   return lines;
 }
@@ -95,6 +107,7 @@ std::optional<std::string> WaitForAnswer(int port, const std::string& request) {
   std::optional<std::string> answer;
   while (!(answer = ExchangeWithLoopback(port, request)) &&
          platform::MonotonicMilliseconds() < deadline) {
+    PauseBriefly();
   }
   return answer;
 }
@@ -110,6 +123,7 @@ bool ShowsWindow(std::uint32_t processId, const std::string& caption) {
         return true;
       }
     }
+    PauseBriefly();
   } while (platform::MonotonicMilliseconds() < deadline);
   return false;
 }
