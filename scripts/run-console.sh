@@ -12,7 +12,7 @@ cd "$root"
 export LANG=${LANG:-C.UTF-8}
 bash scripts/setup.sh
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/windows -j "$(nproc)" --target Velkarn standin_account_server >/dev/null
+cmake --build build/windows -j "$(nproc)" --target Velkarn standins >/dev/null
 
 state=build/demo
 exe=build/windows/bin/Velkarn.exe
@@ -40,15 +40,19 @@ if [[ ! -f $keys/manifest-private.pem || ! -f $keys/manifest-public.hex ]]; then
   bash tools/manifest/make-key.sh "$keys" >/dev/null
 fi
 
-# The packages the console downloads, rebuilt when the builder, the stand-in or the key is
+# The packages the console downloads, with the built stand-ins of the server programs,
+# MySQL, the web server and the tools; rebuilt when the builder, a stand-in or the key is
 # newer, or the signature is missing.
 packages="$state/packages"
 builder=tools/demo-packages/build-demo-packages.py
-account_server=build/windows/standins/AccountServer.exe
+standins=build/windows/standins
+account_server=$standins/AccountServer.exe
 if [[ ! -f $packages/packages.txt || ! -f $packages/packages.txt.sig ||
-      $builder -nt $packages/packages.txt || $account_server -nt $packages/packages.txt ||
+      $builder -nt $packages/packages.txt ||
+      -n $(find "$standins" -maxdepth 1 -name '*.exe' -newer "$packages/packages.txt") ||
       $keys/manifest-public.hex -nt $packages/packages.txt ]]; then
-  python3 "$builder" --output "$packages" --account-server "$account_server" --port 8080 \
+  python3 "$builder" --output "$packages" --account-server "$account_server" \
+    --standin-dir "$standins" --port 8080 \
     --database-template "$state/database-template" \
     --sign-command "bash tools/manifest/sign.sh $keys/manifest-private.pem"
 fi

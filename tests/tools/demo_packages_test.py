@@ -17,9 +17,13 @@ import zipfile
 SOURCE_ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILDER = os.path.join(SOURCE_ROOT, "tools", "demo-packages", "build-demo-packages.py")
 ACCOUNT_SERVER = None
+STANDIN_DIR = None
 
 SERVER_PACKAGES = {"345": 4, "898": 1, "1640": 7, "1643": 8}
 DATABASE_TABLES = ("cq_config", "cq_item", "cq_user")
+TEMPLATE = "VARazore/Tool/模板"
+BOT_SYSTEM = f"{TEMPLATE}/ACCServer/NEWMSGOffLine.exe"
+MOBILE_SERVER = f"{TEMPLATE}/MobileAccountServerV13.exe"
 ZONE_KEYS = ["ServerName", "Dir", "AccPort", "MsgPort", "PointPort", "SqlDBIp", "SqlDBPort",
              "SqlDBUser", "SqlDBPass", "SqlDBName", "AccServer", "MsgServer", "NpcServer",
              "AppMonitor", "EnabledDouble", "RunGateIcoIndex"]
@@ -57,9 +61,10 @@ class DemoPackagesTest(unittest.TestCase):
         cls.database_template = os.path.join(cls.scratch.name, "database")
         cls.sign_log = os.path.join(cls.scratch.name, "signed.txt")
         sign_command = f"{sys.executable} -c \"import sys; open(sys.argv[1], 'w').write(sys.argv[2])\" {cls.sign_log}"
+        cls.standin_option = ["--standin-dir", STANDIN_DIR] if STANDIN_DIR else []
         subprocess.run([sys.executable, BUILDER, "--output", cls.output, "--port", "18080",
                         "--account-server", account_server, "--sign-command", sign_command,
-                        "--database-template", cls.database_template],
+                        "--database-template", cls.database_template] + cls.standin_option,
                        check=True, stdout=subprocess.DEVNULL)
         with open(os.path.join(cls.output, "packages.txt"), "rb") as f:
             cls.manifest = f.read().decode("gbk")
@@ -74,6 +79,16 @@ class DemoPackagesTest(unittest.TestCase):
     def Files(self, archive):
         return {EntryName(info): archive.read(info) for info in archive.infolist()
                 if not info.is_dir()}
+
+    def AssertStandIn(self, data, name):
+        """`data` is the built stand-in `name` when a stand-in folder was given, else a
+        placeholder file."""
+        if STANDIN_DIR:
+            with open(os.path.join(STANDIN_DIR, name), "rb") as f:
+                self.assertEqual(data, f.read(), name)
+        else:
+            self.assertTrue(data.startswith(b"MZ"), name)
+            self.assertLess(len(data), 200, name)
 
     def test_every_archive_opens_and_its_entries_read_back(self):
         names = sorted(n for n in os.listdir(self.output) if n.endswith(".zip"))
@@ -131,6 +146,7 @@ class DemoPackagesTest(unittest.TestCase):
                      "VARazore/Tool/模板/ACCServer/config.ini",
                      "VARazore/Tool/模板/Gameserver/config.ini",
                      "VARazore/Tool/模板/Gameserver/MsgServer.exe",
+                     "VARazore/Tool/模板/Gameserver/NpcServer.exe",
                      "VARazore/Tool/数据库/db.opt", "VARazore/Tool/数据库/cq_user.MYD",
                      "VARazore/MYSQL.dat"]
                     + [f"VARazore/Tool/图标/数字{n}.ico" for n in range(100)])
@@ -144,6 +160,20 @@ class DemoPackagesTest(unittest.TestCase):
                 self.assertEqual(files["VARazore/config/Config.ini"],
                                  f"[Eail_bak]\r\nbiaoshi={version}服务端\r\n".encode("gbk"))
                 self.assertTrue(all(name.startswith("VARazore/") for name in files))
+                self.AssertStandIn(files[f"{TEMPLATE}/Gameserver/NpcServer.exe"], "Npcserver.exe")
+
+    def test_bot_system_and_mobile_server_come_with_the_versions_that_run_them(self):
+        cases = {"345": (True, False), "898": (False, False), "1640": (True, True),
+                 "1643": (True, True)}
+        for version, (bot_system, mobile_server) in cases.items():
+            with self.subTest(version), self.Open(f"server-{version}.zip") as archive:
+                files = self.Files(archive)
+                self.assertEqual(BOT_SYSTEM in files, bot_system)
+                self.assertEqual(MOBILE_SERVER in files, mobile_server)
+                if bot_system:
+                    self.AssertStandIn(files[BOT_SYSTEM], "NEWMSGOffLine.exe")
+                if mobile_server:
+                    self.AssertStandIn(files[MOBILE_SERVER], "MobileAccountServerV13.exe")
 
     def test_old_packages_store_gbk_names_and_new_ones_utf8_names(self):
         cases = {"server-345.zip": False, "server-898.zip": False, "dll-345.zip": False,
@@ -220,6 +250,8 @@ class DemoPackagesTest(unittest.TestCase):
         self.assertGreater(at, 0)
         self.assertEqual(data.count(b"\x79\x00\xbb"), 1)
         self.assertEqual(struct.unpack_from("<I", data, at + 3)[0], 5816)
+        if STANDIN_DIR:
+            self.AssertStandIn(data, "MsgServer.exe")
 
     def test_icons_are_valid_single_image_icons(self):
         with self.Open("server-1643.zip") as archive:
@@ -241,16 +273,28 @@ class DemoPackagesTest(unittest.TestCase):
         with zipfile.ZipFile(io.BytesIO(inner)) as mysql:
             self.assertIsNone(mysql.testzip())
             names = mysql.namelist()
+            files = self.Files(mysql)
         self.assertIn("MySQL/bin/", names)
-        self.assertIn("MySQL/bin/mysqld-nt.exe", names)
-        self.assertIn("MySQL/my.ini", names)
+        self.assertIn("MySQL/data/", names)
+        for path, name in (("MySQL/强制启动.exe", "强制启动.exe"),
+                           ("MySQL/bin/mysqld-nt.exe", "mysqld-nt.exe"),
+                           ("MySQL/bin/mysqld.exe", "mysqld.exe")):
+            with self.subTest(path):
+                self.AssertStandIn(files[path], name)
+        self.assertIn(b"[mysqld]\r\n", files["MySQL/my.ini"])
+        self.assertIn(b"\r\nport=3306\r\n", files["MySQL/my.ini"])
 
     def test_tool_packages_hold_their_programs_at_the_top(self):
         cases = {"gm-tool.zip": "Corvane.exe", "web-server.zip": "ZeRovOduder.exe",
                  "hot-update.zip": "魔域热更新.exe"}
         for name, program in cases.items():
             with self.subTest(name), self.Open(name) as archive:
-                self.assertIn(program, self.Files(archive))
+                self.AssertStandIn(self.Files(archive)[program], program)
+
+    def test_the_web_server_comes_with_a_port_it_may_take(self):
+        with self.Open("web-server.zip") as archive:
+            files = self.Files(archive)
+        self.assertEqual(files["ZeRovOduder.ini"], b"[Server]\r\nPort=8081\r\n")
 
     def test_a_second_build_gives_the_same_bytes(self):
         again = os.path.join(self.scratch.name, "again")
@@ -259,8 +303,8 @@ class DemoPackagesTest(unittest.TestCase):
             f.write(self.account_server_bytes)
         subprocess.run([sys.executable, BUILDER, "--output", again, "--port", "18080",
                         "--account-server", account_server,
-                        "--database-template", self.database_template], check=True,
-                       stdout=subprocess.DEVNULL)
+                        "--database-template", self.database_template] + self.standin_option,
+                       check=True, stdout=subprocess.DEVNULL)
         for name in sorted(os.listdir(again)):
             with self.subTest(name):
                 with open(os.path.join(again, name), "rb") as a, \
@@ -271,6 +315,8 @@ class DemoPackagesTest(unittest.TestCase):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--account-server")
+    parser.add_argument("--standin-dir")
     args, rest = parser.parse_known_args()
     ACCOUNT_SERVER = args.account_server
+    STANDIN_DIR = args.standin_dir
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

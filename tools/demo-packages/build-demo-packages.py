@@ -13,7 +13,11 @@ bytes come back only from the same template (--database-template).
 Entry names: the old packages (345, 898, their DLL packages and the GM tool) store Chinese
 names as GBK bytes without the UTF-8 flag, as the archivers of their time did; the newer
 ones (1640, 1643, the 164X DLL package and the hot-update tool) store UTF-8 names with the
-flag set. MYSQL.dat and the web server hold ASCII names only.
+flag set, as does MYSQL.dat (强制启动.exe); the web server holds ASCII names only.
+
+Built stand-ins (--standin-dir, the Windows build's build/windows/standins) take the
+places of the game's server programs, MySQL, the web server and the tools; without them
+each is a small placeholder file.
 """
 
 import argparse
@@ -32,6 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT_FOLDER = "VARazore"
 SERVER_ROOT = "D:\\VARazore"
 MSG_MARKER = b"\x79\x00\xbb"
+# The web server's port: 80, its own default, needs rights the demo doesn't have.
+WEB_SERVER_PORT = 8081
 
 # Manifest entry -> (served file, what it is). Entry 9 is not used.
 SERVER_PACKAGES = {"898": 1, "345": 4, "1640": 7, "1643": 8}
@@ -40,6 +46,10 @@ GM_TOOL_ENTRY = 5
 WEB_SERVER_ENTRY = 6
 HOT_UPDATE_ENTRY = 11
 GBK_NAMED = {"345", "898"}
+# Packages whose zones run a bot system (ACCServer/NEWMSGOffLine.exe) or a mobile account
+# server (MobileAccountServerV13.exe), as the console's zone menu offers them.
+BOT_SYSTEM_VERSIONS = {"345", "1640", "1643"}
+MOBILE_SERVER_VERSIONS = {"1640", "1643"}
 
 
 def ServerPackageFile(version):
@@ -113,9 +123,9 @@ def ZoneRegistry(version):
     return Gbk("\n".join(lines) + "\n")
 
 
-def MessageServer(port):
-    """A small stand-in for MsgServer.exe: the port marker and its port, in filler bytes
-    that hold no other marker."""
+def MessageServerPlaceholder(port):
+    """A small file in place of MsgServer.exe: the port marker and its port, in filler
+    bytes that hold no other marker."""
     head = b"MZ" + b"\x00" * 62 + b"Velkarn demo message server\x00"
     return head + b"\x90" * 32 + MSG_MARKER + struct.pack("<I", port) + b"\x90" * 32
 
@@ -134,11 +144,13 @@ def Icon(number):
     return directory + entry + image
 
 
-def MySqlArchive():
+def MySqlArchive(standin_dir):
     archive = Archive(gbk_names=False)
     archive.AddFolder("MySQL")
+    archive.AddFile("MySQL/强制启动.exe", StandIn(standin_dir, "强制启动.exe"))
     archive.AddFolder("MySQL/bin")
-    archive.AddFile("MySQL/bin/mysqld-nt.exe", b"MZ demo placeholder for mysqld-nt.exe\n")
+    archive.AddFile("MySQL/bin/mysqld-nt.exe", StandIn(standin_dir, "mysqld-nt.exe"))
+    archive.AddFile("MySQL/bin/mysqld.exe", StandIn(standin_dir, "mysqld.exe"))
     archive.AddFolder("MySQL/data")
     archive.AddFile("MySQL/my.ini", Gbk(
         "[mysqld]\nbasedir=D:/MySQL\ndatadir=D:/MySQL/data\nport=3306\n"))
@@ -176,7 +188,7 @@ def DatabaseTemplate(folder):
     return FolderFiles(folder)
 
 
-def ServerPackage(version, account_server, mysql_archive, database_files):
+def ServerPackage(version, account_server, standin_dir, mysql_archive, database_files):
     top = ROOT_FOLDER
     template = f"{top}/Tool/模板"
     archive = Archive(gbk_names=version in GBK_NAMED)
@@ -191,10 +203,19 @@ def ServerPackage(version, account_server, mysql_archive, database_files):
     archive.AddFile(f"{template}/ACCServer/AccountServer.exe", account_server)
     archive.AddFile(f"{template}/ACCServer/config.ini",
                     Gbk("[System]\nSERVER_TITLE=模板\nLOGLEVEL=1\n"))
+    if version in BOT_SYSTEM_VERSIONS:
+        archive.AddFile(f"{template}/ACCServer/NEWMSGOffLine.exe",
+                        StandIn(standin_dir, "NEWMSGOffLine.exe"))
     archive.AddFolder(f"{template}/Gameserver")
     archive.AddFile(f"{template}/Gameserver/config.ini",
                     Gbk("[System]\nSERVERNAME=模板\nSERVER_TITLE=模板\nMAXPLAYERS=2000\n"))
-    archive.AddFile(f"{template}/Gameserver/MsgServer.exe", MessageServer(5816))
+    archive.AddFile(f"{template}/Gameserver/MsgServer.exe",
+                    StandIn(standin_dir, "MsgServer.exe", MessageServerPlaceholder(5816)))
+    # Named as the zone registry's NpcServer paths name it.
+    archive.AddFile(f"{template}/Gameserver/NpcServer.exe", StandIn(standin_dir, "Npcserver.exe"))
+    if version in MOBILE_SERVER_VERSIONS:
+        archive.AddFile(f"{template}/MobileAccountServerV13.exe",
+                        StandIn(standin_dir, "MobileAccountServerV13.exe"))
     archive.AddFolder(f"{top}/Tool/图标")
     for number in range(100):
         archive.AddFile(f"{top}/Tool/图标/数字{number}.ico", Icon(number))
@@ -215,9 +236,11 @@ def DllPackage(kind):
     return archive.Bytes()
 
 
-def ToolPackage(program, readme, gbk_names, program_bytes):
+def ToolPackage(program, readme, gbk_names, program_bytes, other_files=()):
     archive = Archive(gbk_names=gbk_names)
     archive.AddFile(program, program_bytes)
+    for name, data in other_files:
+        archive.AddFile(name, data)
     archive.AddFile(readme, Gbk("演示用的占位文件。\n"))
     return archive.Bytes()
 
@@ -242,13 +265,15 @@ def WriteFile(path, data):
     os.replace(temporary, path)
 
 
-def StandIn(standin_dir, name):
+def StandIn(standin_dir, name, placeholder=None):
     """A built stand-in program of that name when there is one, else a placeholder."""
     if standin_dir:
         path = os.path.join(standin_dir, name)
         if os.path.isfile(path):
             with open(path, "rb") as f:
                 return f.read()
+    if placeholder is not None:
+        return placeholder
     return f"MZ demo placeholder for {name}\n".encode("utf-8")
 
 
@@ -258,7 +283,8 @@ def Main(argv=None):
     parser.add_argument("--account-server", required=True,
                         help="the built stand-in AccountServer.exe")
     parser.add_argument("--standin-dir",
-                        help="folder of other built stand-ins (ZeRovOduder.exe, Corvane.exe, ...)")
+                        help="folder of the other built stand-ins (MsgServer.exe, mysqld-nt.exe, "
+                             "ZeRovOduder.exe, ...); placeholders without it")
     parser.add_argument("--port", type=int, default=8080,
                         help="port of the package service in the manifest's addresses")
     parser.add_argument("--database-template",
@@ -282,16 +308,18 @@ def Main(argv=None):
         WriteFile(output(name), data)
         entries[number] = (name, data)
 
-    mysql_archive = MySqlArchive()
+    mysql_archive = MySqlArchive(args.standin_dir)
     for version, number in SERVER_PACKAGES.items():
         Publish(number, ServerPackageFile(version),
-                ServerPackage(version, account_server, mysql_archive, database_files))
+                ServerPackage(version, account_server, args.standin_dir, mysql_archive,
+                              database_files))
     for kind, number in DLL_PACKAGES.items():
         Publish(number, DllPackageFile(kind), DllPackage(kind))
     Publish(GM_TOOL_ENTRY, GM_TOOL_FILE, ToolPackage(
         "Corvane.exe", "说明.txt", True, StandIn(args.standin_dir, "Corvane.exe")))
     Publish(WEB_SERVER_ENTRY, WEB_SERVER_FILE, ToolPackage(
-        "ZeRovOduder.exe", "readme.txt", False, StandIn(args.standin_dir, "ZeRovOduder.exe")))
+        "ZeRovOduder.exe", "readme.txt", False, StandIn(args.standin_dir, "ZeRovOduder.exe"),
+        [("ZeRovOduder.ini", Gbk(f"[Server]\nPort={WEB_SERVER_PORT}\n"))]))
     Publish(HOT_UPDATE_ENTRY, HOT_UPDATE_FILE, ToolPackage(
         "魔域热更新.exe", "说明.txt", False, StandIn(args.standin_dir, "魔域热更新.exe")))
 
