@@ -141,6 +141,18 @@ contains "$tmp/err" "数据库部署完成！"
 expect 64 deploy-db
 expect 64 install 165X
 
+# MySQL and the web server: the package's MySQL has no bin\mysqld.exe, and the manifest
+# names no web server (entry 6), so both starts are refused and say why.
+expect 1 mysql start
+contains "$tmp/err" "系统找不到MySql文件，请把MySql文件放在D盘主目录里！"
+expect 1 web start
+contains "$tmp/err" "正在初始化设置..."
+contains "$tmp/err" "网站程序下载后仍然不存在"
+exists "$root/WEB"
+absent "$root/ZeRovOduder.zip"
+expect 64 start
+expect 64 mysql restart
+
 if ((failures)); then
   echo "$failures failure(s)"
   exit 1
