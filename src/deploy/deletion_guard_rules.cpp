@@ -2,7 +2,6 @@
 
 #include "deploy/deletion_guard.h"
 
-#include <array>
 #include <cstddef>
 
 #include "util/gbk_text.h"
@@ -87,20 +86,6 @@ DeletionPlan Plan(std::string_view path, const DrivePath& parent, std::string_vi
   return plan;
 }
 
-// Windows opens a device for these names, whatever the extension and the case.
-bool IsDeviceName(std::string_view name) {
-  static constexpr std::array<std::string_view, 26> kDevices = {
-      "CON",  "PRN",  "AUX",  "NUL",  "COM0", "COM1", "COM2",   "COM3",   "COM4",
-      "COM5", "COM6", "COM7", "COM8", "COM9", "LPT0", "LPT1",   "LPT2",   "LPT3",
-      "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CONIN$", "CONOUT$"};
-  std::string_view base = name.substr(0, name.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);  // "con .txt" opens CON
-  for (std::string_view device : kDevices) {
-    if (EqualsIgnoringAsciiCase(base, device)) return true;
-  }
-  return false;
-}
-
 bool HoldsForbiddenCharacter(std::string_view name) {
   for (std::size_t pos = 0; pos < name.size(); pos += GbkCharLength(name, pos)) {
     const unsigned char c = static_cast<unsigned char>(name[pos]);
@@ -139,7 +124,7 @@ std::string FolderNameRefusal(std::string_view name) {
   if (name == "." || name == "..") return quoted + "不是文件夹名，它指向另一个文件夹";
   if (HoldsForbiddenCharacter(name)) return quoted + "含有文件夹名不能用的字符";
   if (name.back() == '.' || name.back() == ' ') return quoted + "以.或空格结尾，Windows会把它当作另一个文件夹";
-  if (IsDeviceName(name)) return quoted + "是设备名";
+  if (IsWindowsDeviceName(name)) return quoted + "是设备名";
   return {};
 }
 

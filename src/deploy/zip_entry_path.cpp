@@ -1,9 +1,9 @@
 #include "deploy/zip_entry_path.h"
 
-#include <array>
 #include <vector>
 
 #include "util/gbk_text.h"
+#include "util/path_text.h"
 
 namespace velkarn {
 namespace {
@@ -53,21 +53,6 @@ bool HasSingleByteChar(std::string_view name, Test test) {
   return false;
 }
 
-// Windows opens a device for these names, whatever the extension and the case.
-bool IsDeviceName(std::string_view component) {
-  static constexpr std::array<std::string_view, 26> kDevices = {
-      "con",  "prn",  "aux",  "nul",  "conin$", "conout$", "com0", "com1", "com2",
-      "com3", "com4", "com5", "com6", "com7",   "com8",    "com9", "lpt0", "lpt1",
-      "lpt2", "lpt3", "lpt4", "lpt5", "lpt6",   "lpt7",    "lpt8", "lpt9"};
-  std::string_view base = component.substr(0, component.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  if (base.empty()) return false;
-  for (std::string_view device : kDevices) {
-    if (EqualsIgnoringAsciiCase(base, device)) return true;
-  }
-  return false;
-}
-
 ZipEntryPath Refused(std::string reason) { return {{}, false, std::move(reason)}; }
 
 }  // namespace
@@ -94,7 +79,7 @@ ZipEntryPath CheckZipEntryPath(std::string_view name) {
     if (component == "..") return Refused("条目名称含有“..”，会落在目标目录之外");
     if (component.back() == '.' || component.back() == ' ')
       return Refused("条目名称中有以点或空格结尾的部分");
-    if (IsDeviceName(component)) return Refused("条目名称含有设备名“" + std::string(component) + "”");
+    if (IsWindowsDeviceName(component)) return Refused("条目名称含有设备名“" + std::string(component) + "”");
     if (!path.empty()) path += '\\';
     path += component;
   }

@@ -13,6 +13,10 @@ std::string TextUpToLastSeparator(std::string_view path);
 // The path with one "\" separator at its end (added when it has none).
 std::string WithTrailingSeparator(std::string_view path);
 
+// Whether Windows opens a device for this file or folder name (CON, PRN, AUX, NUL, COM0-9,
+// LPT0-9, CONIN$, CONOUT$), whatever its extension, letter case or blanks before the dot.
+bool IsWindowsDeviceName(std::string_view name);
+
 // The path with every "/" separator turned into "\".
 std::string WithBackslashes(std::string_view path);
 
