@@ -1,11 +1,11 @@
 #include <array>
 
+#include "ctl/command_support.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "deploy/architecture_install.h"
 #include "deploy/deployment_gate.h"
 #include "deploy/zone_deployment.h"
-#include "settings/network_settings.h"
 #include "util/file_utils.h"
 #include "zoneconfig/zone_config_options.h"
 #include "zones/zone_listing.h"
@@ -14,26 +14,12 @@
 namespace velkarn::ctl {
 namespace {
 
-// The download job without a window: the transfer's percentages and the job's lines on
-// the error stream.
-DownloadJobResult DownloadOnConsole(const DownloadJob& job, ConsoleHost& host) {
-  return DownloadAndExtract(job, host, [&host](const DownloadProgress& report) {
-    if (report.total > 0) host.SetProgress(static_cast<int>(report.received * 100 / report.total), 100);
-    return true;
-  });
-}
-
 // The command line has no progress display: the steps' lines say enough.
 class NoDisplay final : public DeploymentWatch {
  public:
   void Started(const DeploymentProgress&) override {}
   void Ended() override {}
 };
-
-FixedZoneConfigOptions SavedConfigOptions(const CtlContext& context) {
-  const NetworkSettings network = WithAddressDefaults(ReadNetworkSettings(context.networkSettingsPath), "");
-  return FixedZoneConfigOptions(network.address1, network.address2, true, true);
-}
 
 // Runs `deployment` with the deployment turn held; refused while another one runs.
 template <typename Deployment>

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "ctl/command_support.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "deploy/download_job.h"
@@ -114,9 +115,7 @@ int WebCommand(CtlContext& context, const std::vector<std::string>& positionals)
   OperationResult result = OperationResult::Done();
   if (action == "start") {
     const WebServerDownload download{context.settings.manifestAddress, context.settings.manifestPublicKey,
-                                     [&host](const DownloadJob& job) {
-                                       return DownloadAndExtract(job, host, [](const DownloadProgress&) { return true; });
-                                     }};
+                                     [&host](const DownloadJob& job) { return DownloadOnConsole(job, host); }};
     result = StartWebServer(context.Layout(), download, host, panel);
   } else if (action == "stop") {
     result = StopWebServer(host, panel);

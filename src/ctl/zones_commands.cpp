@@ -1,8 +1,8 @@
 #include <array>
 
+#include "ctl/command_support.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
-#include "settings/network_settings.h"
 #include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_listing.h"
 #include "zones/zone_operations.h"
@@ -63,13 +63,6 @@ std::optional<ZoneRow> FindZone(CtlContext& context, const std::string& section,
   }
   refusal = OperationResult::Refused("没有这个区：" + section);
   return std::nullopt;
-}
-
-// The configuration options from the saved settings: the command line has no boxes.
-FixedZoneConfigOptions SavedConfigOptions(const CtlContext& context) {
-  const NetworkSettings network = WithAddressDefaults(ReadNetworkSettings(context.networkSettingsPath), "");
-  return FixedZoneConfigOptions(network.address1, network.address2, !context.commandLine.Flag("no-msg-patch"),
-                                !context.commandLine.Flag("no-shell"));
 }
 
 // Overrides the record's fields with the options given for them.

@@ -6,6 +6,7 @@
 #include "deploy/package_manifest.h"
 #include "deploy/zip_extraction.h"
 #include "operations/file_failure.h"
+#include "operations/forwarding_host.h"
 #include "platform/file_system.h"
 #include "platform/file_writer.h"
 #include "platform/processes.h"
@@ -24,21 +25,6 @@ constexpr std::array<ArchitecturePackage, 4> kPackages = {{
 
 constexpr char kArchiveName[] = "VARazore.zip";
 constexpr char kUnpackFolder[] = "D:\\";
-
-// Passes everything on but the extraction's percentages: the MySQL files are unpacked
-// without a progress display.
-class WithoutProgress final : public OperationHost {
- public:
-  explicit WithoutProgress(OperationHost& host) : host_(host) {}
-  bool Ask(const Question& question) override { return host_.Ask(question); }
-  void Tell(const Notice& notice) override { host_.Tell(notice); }
-  void AppendProgressLine(std::string_view line) override { host_.AppendProgressLine(line); }
-  void SetProgress(int, int) override {}
-  void Pause(int milliseconds) override { host_.Pause(milliseconds); }
-
- private:
-  OperationHost& host_;
-};
 
 // Tells a failed step as a line and keeps the first failure.
 void Note(OperationHost& host, OperationResult& first, OperationResult step) {

@@ -3,7 +3,7 @@
 #include "deploy/architecture_install.h"
 #include "deploy/download_window.h"
 #include "deploy/folder_operations.h"
-#include "operations/window_operation_host.h"
+#include "operations/forwarding_host.h"
 #include "platform/processes.h"
 #include "zones/zone_registry.h"
 
@@ -14,36 +14,26 @@ constexpr int kTickMs = 1000;
 
 }  // namespace
 
-class DeploymentPage::NotesHost final : public OperationHost {
+// The notes box shows an installation's lines, appearing with the first one.
+class DeploymentPage::NotesHost final : public ForwardingHost {
  public:
-  NotesHost(platform::WindowSystem& windows, platform::Window& owner, platform::TextBox& notes)
-      : boxes_(windows, &owner, &notes), notes_(notes) {}
-  bool Ask(const Question& question) override { return boxes_.Ask(question); }
-  void Tell(const Notice& notice) override { boxes_.Tell(notice); }
+  NotesHost(OperationHost& boxes, platform::TextBox& notes) : ForwardingHost(boxes), notes_(notes) {}
   void AppendProgressLine(std::string_view line) override {
     notes_.SetVisible(true);
-    boxes_.AppendProgressLine(line);
+    Inner().AppendProgressLine(line);
   }
-  void SetProgress(int, int) override {}
-  void Pause(int milliseconds) override { boxes_.Pause(milliseconds); }
 
  private:
-  WindowOperationHost boxes_;
   platform::TextBox& notes_;
 };
 
-class DeploymentPage::StepLabelHost final : public OperationHost {
+// The step label shows the newest line of a deployment.
+class DeploymentPage::StepLabelHost final : public ForwardingHost {
  public:
-  StepLabelHost(platform::WindowSystem& windows, platform::Window& owner, platform::Label& step)
-      : boxes_(windows, &owner), step_(step) {}
-  bool Ask(const Question& question) override { return boxes_.Ask(question); }
-  void Tell(const Notice& notice) override { boxes_.Tell(notice); }
+  StepLabelHost(OperationHost& boxes, platform::Label& step) : ForwardingHost(boxes), step_(step) {}
   void AppendProgressLine(std::string_view line) override { step_.SetText(line); }
-  void SetProgress(int, int) override {}
-  void Pause(int milliseconds) override { boxes_.Pause(milliseconds); }
 
  private:
-  WindowOperationHost boxes_;
   platform::Label& step_;
 };
 
@@ -53,8 +43,10 @@ DeploymentPage::DeploymentPage(DeploymentPageLinks links)
       stepLabel(frame.AddLabel({"标签_进度状态", "正在部署..", {12, 20, 316, 24}})),
       percentLabel(frame.AddLabel({"透明标签_进度条位置", "0%", {282, 48, 46, 24}})),
       links_(std::move(links)),
-      notesHost_(std::make_unique<NotesHost>(links_.windows, links_.mainWindow, links_.zoneList.notes)),
-      stepHost_(std::make_unique<StepLabelHost>(links_.windows, links_.mainWindow, stepLabel)) {
+      notesBoxes_(links_.windows, &links_.mainWindow, &links_.zoneList.notes),
+      boxes_(links_.windows, &links_.mainWindow),
+      notesHost_(std::make_unique<NotesHost>(notesBoxes_, links_.zoneList.notes)),
+      stepHost_(std::make_unique<StepLabelHost>(boxes_, stepLabel)) {
   frame.AddLabel({"部署状态1", "请耐心等待......", {12, 78, 200, 24}});
   ShowFrame(false);
   bar.SetRange(0, 100);
@@ -117,25 +109,13 @@ void DeploymentPage::InstallArchitecture(const std::string& menuItem) {
   });
 }
 
-void DeploymentPage::DeployZone() {
-  auto turn = TakeTurn();
-  if (!turn) return;
-  const ZoneDeploymentTarget target = CurrentTarget();
-  auto zoneHold = links_.busyZones.TryHold(target.zone.section);
-  if (!zoneHold) {
-    stepHost_->Tell({kZoneBusyText, "区服部署", NoticeKind::Error});
-    return;
-  }
-  const ServerLayout layout = links_.settings.Layout();
-  if (!ConfirmZoneDeployment(layout, target, *stepHost_).IsDone()) return;
-  ShowFrame(true);
-  auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
-  StartWorker(std::move(*turn), *stepHost_, [this, layout, target, hold](OperationHost& host) {
-    RunZoneDeployment(layout, target, links_.configOptions, host, *this);
-  });
-}
+void DeploymentPage::DeployZone() { DeployCurrentZone(ConfirmZoneDeployment, RunZoneDeployment); }
 
 void DeploymentPage::DeployZoneDatabase() {
+  DeployCurrentZone(ConfirmZoneDatabaseDeployment, RunZoneDatabaseDeployment);
+}
+
+void DeploymentPage::DeployCurrentZone(ConfirmStep confirm, RunStep run) {
   auto turn = TakeTurn();
   if (!turn) return;
   const ZoneDeploymentTarget target = CurrentTarget();
@@ -145,12 +125,12 @@ void DeploymentPage::DeployZoneDatabase() {
     return;
   }
   const ServerLayout layout = links_.settings.Layout();
-  if (!ConfirmZoneDatabaseDeployment(layout, target, *stepHost_).IsDone()) return;
-  auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
-  StartWorker(std::move(*turn), *stepHost_, [this, layout, target, hold](OperationHost& host) {
-    RunZoneDatabaseDeployment(layout, target, links_.configOptions, host, *this);
-  });
+  if (!confirm(layout, target, *stepHost_).IsDone()) return;
   ShowFrame(true);
+  auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
+  StartWorker(std::move(*turn), *stepHost_, [this, run, layout, target, hold](OperationHost& host) {
+    run(layout, target, links_.configOptions, host, *this);
+  });
 }
 
 void DeploymentPage::DeployAllZoneDatabases() {

@@ -11,6 +11,7 @@
 
 #include "deploy/deployment_gate.h"
 #include "deploy/zone_deployment.h"
+#include "operations/window_operation_host.h"
 #include "operations/worker_thread_host.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
@@ -49,13 +50,17 @@ class DeploymentPage final : private DeploymentWatch {
   platform::Label& percentLabel;         // "透明标签_进度条位置"
 
  private:
-  // The step label shows the newest line of a deployment.
   class StepLabelHost;
-  // The notes box shows an installation's lines, appearing with the first one.
   class NotesHost;
 
   void Started(const DeploymentProgress& progress) override;
   void Ended() override;
+  // A deployment of the current zone: its questions on the window's thread, its work on
+  // the worker with the zone held.
+  using ConfirmStep = OperationResult (*)(const ServerLayout&, const ZoneDeploymentTarget&, OperationHost&);
+  using RunStep = OperationResult (*)(const ServerLayout&, const ZoneDeploymentTarget&, ZoneConfigOptions&,
+                                      OperationHost&, DeploymentWatch&);
+  void DeployCurrentZone(ConfirmStep confirm, RunStep run);
   void ShowFrame(bool visible);
   void Tick();
   ZoneDeploymentTarget CurrentTarget() const;
@@ -65,6 +70,8 @@ class DeploymentPage final : private DeploymentWatch {
   void StartWorker(DeploymentTurn turn, OperationHost& windowHost, std::function<void(OperationHost&)> work);
 
   DeploymentPageLinks links_;
+  WindowOperationHost notesBoxes_;  // boxes, and lines to the notes box
+  WindowOperationHost boxes_;       // boxes only
   std::unique_ptr<NotesHost> notesHost_;
   std::unique_ptr<StepLabelHost> stepHost_;
   std::unique_ptr<WorkerThreadHost> workerHost_;

@@ -1,6 +1,7 @@
 #include "deploy/download_job.h"
 
 #include "deploy/zip_extraction.h"
+#include "operations/forwarding_host.h"
 #include "platform/crypto.h"
 #include "platform/file_system.h"
 #include "util/gbk_text.h"
@@ -13,27 +14,23 @@ constexpr int kWaitAfterExtractMs = 1500;
 
 // Passes an extraction's percentages on as the job's bar (percentage × 100) with the
 // status "正在解压...", which is shown again after any other line.
-class ExtractionProgress final : public OperationHost {
+class ExtractionProgress final : public ForwardingHost {
  public:
-  explicit ExtractionProgress(OperationHost& host) : host_(host) {}
+  using ForwardingHost::ForwardingHost;
 
-  bool Ask(const Question& question) override { return host_.Ask(question); }
-  void Tell(const Notice& notice) override { host_.Tell(notice); }
   void AppendProgressLine(std::string_view line) override {
     statusShown_ = false;
-    host_.AppendProgressLine(line);
+    Inner().AppendProgressLine(line);
   }
   void SetProgress(int value, int maximum) override {
     if (!statusShown_) {
-      host_.AppendProgressLine(kExtractingStatus);
+      Inner().AppendProgressLine(kExtractingStatus);
       statusShown_ = true;
     }
-    host_.SetProgress(maximum > 0 ? value * (kJobBarMaximum / maximum) : 0, kJobBarMaximum);
+    Inner().SetProgress(maximum > 0 ? value * (kJobBarMaximum / maximum) : 0, kJobBarMaximum);
   }
-  void Pause(int milliseconds) override { host_.Pause(milliseconds); }
 
  private:
-  OperationHost& host_;
   bool statusShown_ = false;
 };
 

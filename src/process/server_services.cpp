@@ -3,6 +3,7 @@
 #include "deploy/deletion_guard.h"
 #include "deploy/package_manifest.h"
 #include "deploy/zip_extraction.h"
+#include "operations/forwarding_host.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
 #include "util/file_utils.h"
@@ -25,19 +26,14 @@ OperationResult CheckMySqlFolderDeletable(const ServerLayout& layout) {
   return check;
 }
 
-// Passes everything on but the extraction's percentages.
-class WithoutProgress final : public OperationHost {
- public:
-  explicit WithoutProgress(OperationHost& host) : host_(host) {}
-  bool Ask(const Question& question) override { return host_.Ask(question); }
-  void Tell(const Notice& notice) override { host_.Tell(notice); }
-  void AppendProgressLine(std::string_view line) override { host_.AppendProgressLine(line); }
-  void SetProgress(int, int) override {}
-  void Pause(int milliseconds) override { host_.Pause(milliseconds); }
-
- private:
-  OperationHost& host_;
-};
+// Ends one process of the server, waits 3 s and refreshes its status.
+template <typename Refresh>
+OperationResult StopServer(const char* processName, OperationHost& host, Refresh refresh) {
+  TerminateOneByName(processName);
+  host.Pause(3000);
+  refresh();
+  return OperationResult::Done();
+}
 
 }  // namespace
 
@@ -65,10 +61,7 @@ OperationResult StartMySql(const ServerLayout& layout, OperationHost& host, Serv
 }
 
 OperationResult StopMySql(OperationHost& host, ServicePanel& panel) {
-  TerminateOneByName(kMySqlProcessName);
-  host.Pause(3000);
-  RefreshMySqlStatus(panel);
-  return OperationResult::Done();
+  return StopServer(kMySqlProcessName, host, [&panel] { RefreshMySqlStatus(panel); });
 }
 
 OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host, ServicePanel& panel) {
@@ -143,10 +136,7 @@ OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownlo
 }
 
 OperationResult StopWebServer(OperationHost& host, ServicePanel& panel) {
-  TerminateOneByName(kWebServerProcessName);
-  host.Pause(3000);
-  RefreshWebServerStatus(panel);
-  return OperationResult::Done();
+  return StopServer(kWebServerProcessName, host, [&panel] { RefreshWebServerStatus(panel); });
 }
 
 }  // namespace velkarn

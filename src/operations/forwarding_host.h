@@ -1,0 +1,33 @@
+#pragma once
+// An operation host that passes everything on to another one, for adapters that change
+// one part of what an operation shows (its progress, say) and leave the rest alone.
+
+#include "operations/operation_host.h"
+
+namespace velkarn {
+
+class ForwardingHost : public OperationHost {
+ public:
+  explicit ForwardingHost(OperationHost& host) : host_(host) {}
+
+  bool Ask(const Question& question) override { return host_.Ask(question); }
+  void Tell(const Notice& notice) override { host_.Tell(notice); }
+  void AppendProgressLine(std::string_view line) override { host_.AppendProgressLine(line); }
+  void SetProgress(int value, int maximum) override { host_.SetProgress(value, maximum); }
+  void Pause(int milliseconds) override { host_.Pause(milliseconds); }
+
+ protected:
+  OperationHost& Inner() { return host_; }
+
+ private:
+  OperationHost& host_;
+};
+
+// Passes everything on but progress values: for steps shown without a bar.
+class WithoutProgress final : public ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+  void SetProgress(int, int) override {}
+};
+
+}  // namespace velkarn
