@@ -16,11 +16,12 @@ package whose root is "VkGuiInstall", with MYSQL.dat holding "VkGuiInstallMySQL\
 import io
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import time
 import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import background_server  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -84,33 +85,18 @@ def start(folder):
         if os.path.exists(os.path.join(folder, name)):
             os.remove(os.path.join(folder, name))
     prepare(folder)
-    service = subprocess.Popen(
+    background_server.launch(
+        folder,
         [sys.executable, SERVICE, "--root", os.path.join(folder, "root"), "--port", "0",
          "--port-file", os.path.join(folder, "port"),
          "--fault-file", os.path.join(folder, "faults")],
-        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        start_new_session=True)
-    with open(os.path.join(folder, "pid"), "w") as f:
-        f.write(str(service.pid))
-    deadline = time.monotonic() + 10
-    while not os.path.exists(os.path.join(folder, "port")):
-        if time.monotonic() > deadline or service.poll() is not None:
-            sys.exit("the package service did not start")
-        time.sleep(0.05)
+        "package service")
     with open(os.path.join(folder, "port")) as f:
         install_package(folder, int(f.read()))
 
 
 def stop(folder):
-    pid_file = os.path.join(folder, "pid")
-    if os.path.exists(pid_file):
-        with open(pid_file) as f:
-            pid = int(f.read())
-        try:
-            os.kill(pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        os.remove(pid_file)
+    background_server.stop(folder)
 
 
 if __name__ == "__main__":

@@ -17,12 +17,13 @@ DIR/last-request before the answer is sent. The answer depends on the path:
 """
 
 import os
-import signal
 import socket
 import socketserver
-import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import background_server  # noqa: E402
 
 IDLE_LIMIT_SECONDS = 600
 
@@ -98,8 +99,6 @@ class RecordingServer(socketserver.ThreadingTCPServer):
 
 def serve(record_dir):
     server = RecordingServer(record_dir)
-    with open(os.path.join(record_dir, "pid"), "w") as f:
-        f.write(str(os.getpid()))
     with open(os.path.join(record_dir, "port.tmp"), "w") as f:
         f.write(str(server.server_address[1]))
     os.replace(os.path.join(record_dir, "port.tmp"), os.path.join(record_dir, "port"))
@@ -113,26 +112,12 @@ def start(record_dir):
     for name in ("port", "pid", "last-request"):
         if os.path.exists(os.path.join(record_dir, name)):
             os.remove(os.path.join(record_dir, name))
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", record_dir],
-                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, start_new_session=True)
-    deadline = time.monotonic() + 10
-    while not os.path.exists(os.path.join(record_dir, "port")):
-        if time.monotonic() > deadline:
-            sys.exit("the recording server did not start")
-        time.sleep(0.05)
+    background_server.launch(record_dir, [sys.executable, os.path.abspath(__file__), "serve", record_dir],
+                             "recording server")
 
 
 def stop(record_dir):
-    pid_file = os.path.join(record_dir, "pid")
-    if os.path.exists(pid_file):
-        with open(pid_file) as f:
-            pid = int(f.read())
-        try:
-            os.kill(pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        os.remove(pid_file)
+    background_server.stop(record_dir)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ so a test can tell a client that refused the certificate from one that never spo
 """
 
 import os
-import signal
 import socket
 import socketserver
 import ssl
@@ -22,6 +21,9 @@ import subprocess
 import sys
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import background_server  # noqa: E402
 
 IDLE_LIMIT_SECONDS = 600
 
@@ -86,8 +88,6 @@ class TlsServer(socketserver.ThreadingTCPServer):
 
 def serve(folder):
     server = TlsServer(folder)
-    with open(os.path.join(folder, "pid"), "w") as f:
-        f.write(str(os.getpid()))
     with open(os.path.join(folder, "port.tmp"), "w") as f:
         f.write(str(server.server_address[1]))
     os.replace(os.path.join(folder, "port.tmp"), os.path.join(folder, "port"))
@@ -102,26 +102,12 @@ def start(folder):
         if os.path.exists(os.path.join(folder, name)):
             os.remove(os.path.join(folder, name))
     make_certificate(folder)
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", folder],
-                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, start_new_session=True)
-    deadline = time.monotonic() + 10
-    while not os.path.exists(os.path.join(folder, "port")):
-        if time.monotonic() > deadline:
-            sys.exit("the TLS server did not start")
-        time.sleep(0.05)
+    background_server.launch(folder, [sys.executable, os.path.abspath(__file__), "serve", folder],
+                             "TLS server")
 
 
 def stop(folder):
-    pid_file = os.path.join(folder, "pid")
-    if os.path.exists(pid_file):
-        with open(pid_file) as f:
-            pid = int(f.read())
-        try:
-            os.kill(pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        os.remove(pid_file)
+    background_server.stop(folder)
 
 
 if __name__ == "__main__":
