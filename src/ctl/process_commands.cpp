@@ -66,6 +66,17 @@ int StartZoneCommand(CtlContext& context, const std::vector<std::string>& positi
   return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host, panel);
 }
 
+// The zone's bot system or mobile account server, started without checks as the console does.
+template <OperationResult (*Start)(const ServerLayout&, std::string_view)>
+int StartZoneProgramCommand(CtlContext& context, const std::vector<std::string>& positionals) {
+  ConsoleHost host(context.err);
+  RecordedPanel panel;
+  for (const ZoneProcessRow& row : ListedZones(context)) {
+    if (row.section == positionals[0]) return Finish(context, Start(context.Layout(), row.dir), host, panel);
+  }
+  return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host, panel);
+}
+
 int StartAllCommand(CtlContext& context, const std::vector<std::string>&) {
   ConsoleHost host(context.err);
   RecordedPanel panel;
@@ -129,13 +140,17 @@ int WebCommand(CtlContext& context, const std::vector<std::string>& positionals)
   return Finish(context, result, host, panel);
 }
 
-const std::array<Command, 5> kCommands = {{
+const std::array<Command, 7> kCommands = {{
     {{"start"}, "<区号> [--program-seconds N]",
      "启动该区的 Acc 服务端（先查部署、程序、目录和 MySQL），再停程序启动间隔", 1, {"program-seconds", "zone-seconds"},
      {}, StartZoneCommand},
     {{"start"}, "--all [--program-seconds N] [--zone-seconds N]",
      "按列表顺序启动每个已部署区的 Acc、Msg、Npc，间隔取 Config.ini 或选项", 0, {"program-seconds", "zone-seconds"},
      {"all"}, StartAllCommand},
+    {{"start-bots"}, "<区号>", "启动该区假人系统 ACCServer\\NEWMSGOffLine.exe（在当前目录启动，不做检查）", 1, {}, {},
+     StartZoneProgramCommand<StartZoneBotSystem>},
+    {{"start-mobile"}, "<区号>", "启动该区手游服务端 MobileAccountServerV13.exe（在当前目录启动，不做检查）", 1, {}, {},
+     StartZoneProgramCommand<StartZoneMobileServer>},
     {{"stop"}, "--all", "结束所有区的 AccountServer、MsgServer、Npcserver（按程序名，各最多 100 个）", 0, {}, {"all"},
      StopAllCommand},
     {{"mysql"}, "<start|stop|reinstall|status>", "MySQL：启动、停止、用 MYSQL.dat 重装、查看状态", 1, {}, {},

@@ -152,6 +152,8 @@ exists "$root/WEB"
 absent "$root/ZeRovOduder.zip"
 expect 64 start
 expect 64 mysql restart
+expect 1 start-bots 9
+contains "$tmp/out" "没有这个区：9"
 
 if ((failures)); then
   echo "$failures failure(s)"
