@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The package service as a fixture of the download tests.
 
-  package_service_fixture.py start DIR   start the service in the background; returns once
+  package_service_fixture.py start DIR [STANDINS]
+                                         start the service in the background; returns once
                                          DIR/port holds its port
   package_service_fixture.py stop DIR    stop it
 
@@ -11,11 +12,15 @@ and three manifests are placed in the root: signed.txt with a good signature, ta
 whose signature belongs to other bytes, and unsigned.txt without a signature. Once the
 service listens, install.txt (signed) names install-1640.zip as entry 7: a small server
 package whose root is "VkGuiInstall", with MYSQL.dat holding "VkGuiInstallMySQL\my.ini".
+Given the built stand-ins' folder, web.txt (signed) also names web-server.zip as entry 6:
+the web server stand-in with a ZeRovOduder.ini whose port, free when the service started,
+is written to DIR/web-port.
 """
 
 import io
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import zipfile
@@ -78,7 +83,27 @@ def install_package(folder, port):
     sign(os.path.join(folder, "keys"), manifest)
 
 
-def start(folder):
+def web_server_package(folder, port, standins):
+    root = os.path.join(folder, "root")
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        web_port = probe.getsockname()[1]
+    package = os.path.join(root, "web-server.zip")
+    with zipfile.ZipFile(package, "w") as z:
+        z.write(os.path.join(standins, "ZeRovOduder.exe"), "ZeRovOduder.exe")
+        z.writestr("ZeRovOduder.ini", "[Server]\r\nPort=%d\r\n" % web_port)
+    checks = subprocess.run([os.path.join(MANIFEST_TOOLS, "hash.sh"), package, "6"], check=True,
+                            capture_output=True).stdout
+    manifest = os.path.join(root, "web.txt")
+    with open(manifest, "wb") as f:
+        f.write(b"[start]\r\n[dowload6]http://127.0.0.1:%d/web-server.zip[/dowload6]\r\n" % port)
+        f.write(checks + b"[end]\r\n")
+    sign(os.path.join(folder, "keys"), manifest)
+    with open(os.path.join(folder, "web-port"), "w") as f:
+        f.write(str(web_port))
+
+
+def start(folder, standins=None):
     os.makedirs(folder, exist_ok=True)
     stop(folder)
     for name in ("port", "faults"):
@@ -92,7 +117,10 @@ def start(folder):
          "--fault-file", os.path.join(folder, "faults")],
         "package service")
     with open(os.path.join(folder, "port")) as f:
-        install_package(folder, int(f.read()))
+        port = int(f.read())
+    install_package(folder, port)
+    if standins:
+        web_server_package(folder, port, standins)
 
 
 def stop(folder):
@@ -100,6 +128,9 @@ def stop(folder):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop"):
+    if sys.argv[1:2] == ["start"] and len(sys.argv) in (3, 4):
+        start(*sys.argv[2:])
+    elif sys.argv[1:2] == ["stop"] and len(sys.argv) == 3:
+        stop(sys.argv[2])
+    else:
         sys.exit(__doc__)
-    {"start": start, "stop": stop}[sys.argv[1]](sys.argv[2])

@@ -14,6 +14,7 @@
 #include "platform/processes.h"
 #include "standins/loopback_client.h"
 #include "support/scratch_directory.h"
+#include "support/standin_programs.h"
 #include "util/path_text.h"
 #include "util/text_rules.h"
 #include "zoneconfig/msg_port_patch.h"
@@ -21,26 +22,20 @@
 namespace velkarn {
 namespace {
 
+using testing::BuiltStandIn;
 using testing::ExchangeWithLoopback;
 using testing::FreeLoopbackPort;
 using testing::MakeFixtureDirectory;
+using testing::PlaceStandIn;
 using testing::ReadFixtureFile;
 using testing::ScratchDirectory;
+using testing::WaitForStartLines;
 using testing::WriteFixtureFile;
 
-constexpr std::uint64_t kPatienceMs = 20000;
+constexpr std::uint64_t kPatienceMs = testing::kStandInPatienceMs;
 
 // Between two looks at what a started program has done yet.
 void PauseBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
-
-// The build puts the stand-ins into build/standins, beside the test programs' bin.
-std::string BuiltStandIn(const std::string& name) {
-  return TextUpToLastSeparator(platform::CurrentProgramPath()) + "..\\standins\\" + name;
-}
-
-void PlaceStandIn(const std::string& name, const std::string& path) {
-  WriteFixtureFile(path, ReadFixtureFile(BuiltStandIn(name)));
-}
 
 // A process the test started, ended when the test lets go of it.
 class RunningProgram {
@@ -62,43 +57,6 @@ RunningProgram Start(const std::string& program, const std::string& arguments,
   const auto id = platform::StartProgram(program, arguments, workingDirectory);
   EXPECT_TRUE(id) << program;
   return RunningProgram(id.value_or(0));
-}
-
-struct StartLine {
-  std::string time;
-  std::uint32_t processId = 0;
-  std::string workingDirectory;
-  std::string commandLine;
-};
-
-// The lines of a start log so far.
-std::vector<StartLine> ReadStartLines(const std::string& log) {
-  std::vector<StartLine> lines;
-  const std::string text = platform::ReadFileBytes(log).value_or("");
-  for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    const std::string line = text.substr(start, end - start);
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = line.find('\t', tab1 + 1);
-    const std::size_t tab3 = line.find('\t', tab2 + 1);
-    if (tab3 == std::string::npos) break;
-    lines.push_back({line.substr(0, tab1),
-                     static_cast<std::uint32_t>(TextToNumber(line.substr(tab1 + 1))),
-                     line.substr(tab2 + 1, tab3 - tab2 - 1), line.substr(tab3 + 1)});
-  }
-  return lines;
-}
-
-// The lines of a start log once it holds `count` of them (waiting at most kPatienceMs).
-std::vector<StartLine> WaitForStartLines(const std::string& log, std::size_t count) {
-  const auto deadline = platform::MonotonicMilliseconds() + kPatienceMs;
-  std::vector<StartLine> lines = ReadStartLines(log);
-  while (lines.size() < count && platform::MonotonicMilliseconds() < deadline) {
-    PauseBriefly();
-    lines = ReadStartLines(log);
-  }
-  EXPECT_EQ(lines.size(), count) << log;
-  return lines;
 }
 
 // What the program on that port answers to `request`, once it listens there.
