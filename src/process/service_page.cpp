@@ -51,12 +51,14 @@ ServicePage::ServicePage(ServicePageLinks links)
             return RunDownloadJob({links_.windows, &links_.mainWindow, [] { platform::EndThisProgramNow(0); }}, job);
           }};
       StartWebServer(links_.settings.Layout(), download, host, *this);
+      StartWebRefresh();
     });
-    StartWebRefresh();
   };
   webStop.onClick = [this] {
-    WithTurn([this](OperationHost& host) { StopWebServer(host, *this); });
-    StartWebRefresh();
+    WithTurn([this](OperationHost& host) {
+      StopWebServer(host, *this);
+      StartWebRefresh();
+    });
   };
 
   auto& actions = links_.zoneList.menuActions;

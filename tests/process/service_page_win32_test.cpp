@@ -1,6 +1,7 @@
 // The MySQL and web server groups on the console's real windows: the status as the
-// operator sees it (text, colour, which button works) and the refusal to start MySQL
-// without its program.
+// operator sees it (text, colour, which button works), the web status following a server
+// ended from outside, the refusal to start MySQL without its program, and one process
+// operation at a time.
 
 #include "process/service_page.h"
 
@@ -10,7 +11,11 @@
 #include "app/main_window.h"
 #include "app/settings_page.h"
 #include "platform/win32/win32_window_system.h"
+#include "platform/processes.h"
+#include "process/process_names.h"
+#include "standins/loopback_client.h"
 #include "support/scratch_directory.h"
+#include "support/standin_programs.h"
 #include "win32_test_support.h"
 
 namespace velkarn {
@@ -39,7 +44,25 @@ class ServicePageTest : public ::testing::Test {
     mainWindow_.Window().Show();
     mainWindow_.serverPages.SelectPage(MainWindow::kConsolePage);
   }
-  ~ServicePageTest() override { mainWindow_.Window().Close(); }
+  ~ServicePageTest() override {
+    mainWindow_.Window().Close();
+    while (TerminateOneByName(kWebServerProcessName)) {
+    }
+  }
+
+  // The web server stand-in in its place below the server root, listening on a free port.
+  void PlaceWebServer() {
+    const std::string folder = console_.settings.serverRoot + "\\WEB";
+    testing::PlaceStandIn("ZeRovOduder.exe", folder + "\\ZeRovOduder.exe");
+    testing::WriteFixtureFile(folder + "\\ZeRovOduder.ini",
+                              "[Server]\r\nPort=" + std::to_string(testing::FreeLoopbackPort()) + "\r\n");
+  }
+
+  // Lets the windows run until the label reads `text`, for at most `ms` milliseconds.
+  bool WaitForText(platform::Label& label, const std::string& text, int ms) {
+    for (int waited = 0; label.Text() != text && waited < ms; waited += 100) windows_->Pause(100);
+    return label.Text() == text;
+  }
 
   testing::ScratchDirectory scratch_{"win32-services"};
   std::unique_ptr<platform::WindowSystem> windows_;
@@ -75,6 +98,49 @@ TEST_F(ServicePageTest, StartingMySqlWithoutItsProgramSaysWhereItBelongs) {
   EXPECT_EQ(shown.title, L"提示:");
   EXPECT_EQ(shown.texts, std::vector<std::wstring>{L"系统找不到MySql文件，请把MySql文件放在D盘主目录里！"});
   EXPECT_TRUE(shown.icon);
+}
+
+TEST_F(ServicePageTest, TheWebStatusFollowsAServerEndedFromOutsideWithinTenSeconds) {
+  PlaceWebServer();
+  mainWindow_.pages.SelectPage(MainWindow::kSitePage);
+  services_.webStart.Click();
+  // The status refreshed right after the start may still miss the new process; the next
+  // periodic refresh sees it.
+  ASSERT_TRUE(WaitForText(services_.webStatus, "已启动...", 12000));
+  windows_->Pause(100);
+  EXPECT_EQ(ScreenPixel(HandleOf(services_.webStatus), {130, 4}), RGB(0, 255, 0));
+  EXPECT_FALSE(services_.webStart.Enabled());
+  EXPECT_TRUE(services_.webStop.Enabled());
+
+  const auto started = testing::WaitForStartLines(console_.settings.serverRoot + "\\WEB\\ZeRovOduder.log", 1);
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_TRUE(platform::TerminateProcessById(started[0].processId, 0));
+  EXPECT_TRUE(WaitForText(services_.webStatus, "已关闭...", 12000));
+  EXPECT_TRUE(services_.webStart.Enabled());
+  EXPECT_FALSE(services_.webStop.Enabled());
+}
+
+TEST_F(ServicePageTest, ASecondProcessOperationWhileOneRunsIsRefused) {
+  PlaceWebServer();
+  ShownBox shown;
+  WhenWindowAppears box(L"#32770", [&](HWND dialog) {
+    shown = ReadBox(dialog);
+    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  });
+  // The web start waits in the queue and is handled during the MySQL stop's pause.
+  PostMessageW(HandleOf(services_.webStart), BM_CLICK, 0, 0);
+  services_.mySqlStop.Click();
+  ASSERT_TRUE(box.Acted());
+  EXPECT_EQ(shown.texts, std::vector<std::wstring>{L"已有启动或停止操作正在进行，请等它完成后再试。"});
+  EXPECT_FALSE(ProcessRunning(kWebServerProcessName));
+  // A refused start is no start: the web status isn't refreshed yet.
+  windows_->Pause(200);
+  EXPECT_EQ(services_.webStatus.Text(), "状态...");
+
+  // Once the stop is over, the same button works.
+  mainWindow_.pages.SelectPage(MainWindow::kSitePage);
+  services_.webStart.Click();
+  EXPECT_TRUE(WaitForText(services_.webStatus, "已启动...", 12000));
 }
 
 }  // namespace
