@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Starts and stops the zones' programs, MySQL and the web server with the real
+# velkarnctl.exe over the built stand-ins, and reads what they recorded: each start line
+# beside the program, the ports they listen on, and the JSON states the commands print.
+# Usage: velkarnctl_process_test.sh VELKARNCTL.EXE STANDINS-DIR wine-run --state DIR ...
+set -u
+exe=$1
+standins=$2
+shift 2
+run=("$@" "$exe")
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkarn-process.XXXXXX")
+# What runs from this test's folder, as Wine lists it (with / or \ between the names).
+mine=$(basename "$tmp")
+trap 'pkill -f "$mine" 2>/dev/null; rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+expect() {
+  local want=$1
+  shift
+  "${run[@]}" "$@" --settings "$(winpath "$tmp/settings.ini")" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  [[ $got == "$want" ]] || { fail "velkarnctl $* exited $got, expected $want"; cat "$tmp/out" "$tmp/err"; }
+}
+# json_is KEY VALUE: the last command's JSON result has that value at that key.
+json_is() {
+  python3 - "$tmp/out" "$1" "$2" <<'PY' || fail "JSON $1 is not $2: $(cat "$tmp/out")"
+import json, sys
+sys.exit(0 if str(json.load(open(sys.argv[1], encoding="utf-8")).get(sys.argv[2])) == sys.argv[3] else 1)
+PY
+}
+gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+# started LOG: the number of start lines the program has recorded (waiting up to 20 s for one).
+started() {
+  for _ in $(seq 200); do [[ -s $1 ]] && break; sleep 0.1; done
+  [[ -f $1 ]] && grep -c . "$1" || echo 0
+}
+running() { pgrep -f "$mine.*$1" >/dev/null; }
+# listens PORT: something accepts connections on 127.0.0.1:PORT (waiting up to 20 s).
+listens() {
+  python3 - "$1" <<'PY'
+import socket, sys, time
+for _ in range(200):
+    try:
+        socket.create_connection(("127.0.0.1", int(sys.argv[1])), 5).close()
+        sys.exit(0)
+    except OSError:
+        time.sleep(0.1)
+sys.exit(1)
+PY
+}
+
+root="$tmp/VARazore"
+mysql="$tmp/MySQL"
+mkdir -p "$root/config"
+printf '[Eail_bak]\nbiaoshi=1640服务端\n' | gbk >"$root/config/Config.ini"
+# Zone 1 deployed, zone 2 not (no configuration file): only zone 1's programs start.
+for zone in 1 2; do
+  folder="$root/GameServer/${zone}区"
+  mkdir -p "$folder/ACCServer" "$folder/Gameserver"
+  cp "$standins/AccountServer.exe" "$folder/ACCServer/"
+  cp "$standins/Npcserver.exe" "$folder/Gameserver/"
+  win=$(winpath "$folder")
+  printf '[%s]\nDir=%s区\nAccServer=%s\\ACCServer\\AccountServer.exe\nMsgServer=%s\\Gameserver\\none.exe\nNpcServer=%s\\Gameserver\\Npcserver.exe\n' \
+    "$zone" "$zone" "$win" "$win" "$win"
+done | gbk >"$root/config/DirSet.ini"
+printf '[System]\r\n' >"$root/GameServer/1区/Gameserver/config.ini"
+mkdir -p "$mysql/bin" "$root/WEB"
+cp "$standins/mysqld-nt.exe" "$mysql/bin/mysqld-nt.exe"
+cp "$standins/mysqld-nt.exe" "$mysql/bin/mysqld.exe"
+cp "$standins/强制启动.exe" "$mysql/"
+mysql_port=$(free_port)
+printf '[mysqld]\r\nport=%s\r\n' "$mysql_port" >"$mysql/my.ini"
+cp "$standins/ZeRovOduder.exe" "$root/WEB/"
+web_port=$(free_port)
+printf '[Server]\r\nPort=%s\r\n' "$web_port" >"$root/WEB/ZeRovOduder.ini"
+echo served >"$root/WEB/index.txt"
+printf '[Settings]\r\nServerRoot=%s\r\nMySqlDir=%s\r\n' "$(winpath "$root")" "$(winpath "$mysql")" >"$tmp/settings.ini"
+
+expect 0 start --all --program-seconds 0 --zone-seconds 0
+[[ $(started "$root/GameServer/1区/ACCServer/AccountServer.log") == 1 ]] || fail "zone 1's account server did not start once"
+[[ $(started "$root/GameServer/1区/Gameserver/Npcserver.log") == 1 ]] || fail "zone 1's NPC server did not start once"
+[[ ! -e $root/GameServer/2区/ACCServer/AccountServer.log ]] || fail "zone 2 is not deployed but started"
+cut -f3 "$root/GameServer/1区/Gameserver/Npcserver.log" | grep -q 'Gameserver' || fail "the NPC server did not run in its folder"
+
+running AccountServer.exe || fail "the account server is not listed as running"
+expect 0 stop --all
+json_is ended 2
+running AccountServer.exe && fail "an account server still runs after stop --all"
+running Npcserver.exe && fail "an NPC server still runs after stop --all"
+
+expect 0 mysql status
+json_is mysql stopped
+expect 0 mysql start
+json_is mysql running
+listens "$mysql_port" || fail "nothing listens on my.ini's port $mysql_port"
+expect 0 mysql status
+json_is mysql running
+expect 0 mysql stop
+json_is mysql stopped
+running mysqld-nt.exe && fail "MySQL still runs after mysql stop"
+
+expect 0 web start
+listens "$web_port" || fail "the web server does not serve its folder on $web_port"
+[[ $(curl -s "http://127.0.0.1:$web_port/index.txt") == served ]] || fail "the web server served other bytes"
+expect 0 web stop
+json_is webServer stopped
+running ZeRovOduder.exe && fail "the web server still runs after web stop"
+
+((failures == 0)) && echo "all process commands behaved" || exit 1
