@@ -5,28 +5,48 @@
 #include "platform/win32/scoped_handles.h"
 
 #include <shellapi.h>
-#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <algorithm>
+#include <cstddef>
 
 namespace velkarn::platform {
 namespace {
 
 using win32::AdoptHandle;
 
+// STATUS_INFO_LENGTH_MISMATCH: the buffer is too small for the list.
+constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
+
 std::wstring QuoteArgument(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 }  // namespace
 
+// One query of the system's process list. Wine answers it in one call to its server,
+// several times faster than a Toolhelp snapshot, which walks the same list again.
 std::optional<std::vector<ProcessEntry>> SnapshotProcesses() {
-  auto snapshot = AdoptHandle(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return std::nullopt;
-  PROCESSENTRY32W entry;
-  entry.dwSize = sizeof entry;
+  thread_local std::vector<std::byte> buffer(256 * 1024);
+  for (;;) {
+    ULONG needed = 0;
+    const NTSTATUS status = NtQuerySystemInformation(SystemProcessInformation, buffer.data(),
+                                                     static_cast<ULONG>(buffer.size()), &needed);
+    if (status == kInfoLengthMismatch) {
+      buffer.resize(std::max<std::size_t>(needed, buffer.size()) * 2);
+      continue;
+    }
+    if (status < 0) return std::nullopt;
+    break;
+  }
   std::vector<ProcessEntry> processes;
-  if (!Process32FirstW(snapshot.get(), &entry)) return processes;
-  do {
-    processes.push_back({entry.th32ProcessID, FromWideText(entry.szExeFile)});
-  } while (Process32NextW(snapshot.get(), &entry));
-  return processes;
+  for (std::size_t offset = 0;;) {
+    const auto& process = *reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
+    const std::wstring_view name(process.ImageName.Buffer ? process.ImageName.Buffer : L"",
+                                 process.ImageName.Length / sizeof(wchar_t));
+    processes.push_back({static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(process.UniqueProcessId)),
+                         FromWideText(name)});
+    if (process.NextEntryOffset == 0) return processes;
+    offset += process.NextEntryOffset;
+  }
 }
 
 std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
