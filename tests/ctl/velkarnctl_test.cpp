@@ -304,5 +304,37 @@ TEST_F(VelkarnCtlTest, ServerListBadInputIsRefusedAndWritesNothing) {
   EXPECT_NE(missing.out.find("none.dat"), std::string::npos);
 }
 
+TEST_F(VelkarnCtlTest, ZonesCheckFindsAMessageServerPatchedOntoAnotherZonesPort) {
+  const std::string listensOn9529("MZ\x79\x00\xBB\x39\x25\x00\x00", 9);
+  f.WriteRegistry("[1]\r\nDir=1区\r\nAccPort=7001\r\nMsgPort=9529\r\nPointPort=6001\r\nSqlDBName=top1\r\n"
+                  "[2]\r\nDir=2区\r\nAccPort=7002\r\nMsgPort=9530\r\nPointPort=6002\r\nSqlDBName=top2\r\n");
+  // Zone 2's program listens on zone 1's message port, whatever its registry entry says.
+  WriteFixtureFile(f.Root("GameServer\\1区\\Gameserver\\MsgServer.exe"), listensOn9529);
+  MakeFixtureDirectory(f.Root("GameServer\\2区\\Gameserver"));
+  WriteFixtureFile(f.Root("GameServer\\2区\\Gameserver\\MsgServer.exe"), listensOn9529);
+  const CtlRun run = Run({"zones", "check"});
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find(R"("kind": "portClash",)"), std::string::npos) << run.out;
+  // The report as the operator reads it.
+  EXPECT_NE(run.err.find(Utf8("端口 9529 被多处使用：1区 MsgPort（config\\DirSet.ini）、2区 MsgServer.exe"
+                              "（GameServer\\2区\\Gameserver\\MsgServer.exe）")),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(Utf8("2区 MsgServer.exe 监听端口 9529，登记的 MsgPort 是 9530")), std::string::npos);
+  // Zone 1's configuration file lacks what the registry says.
+  EXPECT_NE(run.err.find(Utf8("1区 ACCServer\\config.ini [System] LOGINLISTENPORT=，登记的是 7001")),
+            std::string::npos);
+
+  // Agreeing files and programs: nothing to report.
+  Reset();
+  f.WriteRegistry("[1]\r\nDir=1区\r\nMsgPort=9529\r\n");
+  WriteFixtureFile(f.Root("GameServer\\1区\\Gameserver\\MsgServer.exe"), listensOn9529);
+  RemoveDirectoryTree(f.Root("GameServer\\2区"));
+  RemoveDirectoryTree(f.Root("GameServer\\1区\\ACCServer"));
+  const CtlRun clean = Run({"zones", "check"});
+  EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
+  EXPECT_NE(clean.out.find(R"("findings": [])"), std::string::npos) << clean.out;
+}
+
 }  // namespace
 }  // namespace velkarn
