@@ -11,6 +11,7 @@
 #include "process/service_page.h"
 #include "platform/win32/win32_window_system.h"
 #include "util/path_text.h"
+#include "zones/consistency_report.h"
 #include "zones/zone_editor.h"
 #include "zones/zone_list_page.h"
 
@@ -31,6 +32,10 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
                          [&](bool visible) { mainWindow.ShowToolButtons(visible); },
                          console.hooks.openWithShell});
   console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
+  std::unique_ptr<platform::Window> consistencyReport;
+  zoneList.menuActions[kCheckZonesItem] = [&] {
+    consistencyReport = ShowConsistencyReport(*windows, mainWindow.Window(), console.settings.Layout());
+  };
   PageZoneConfigOptions configOptions(settingsPage, zoneList);
   zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
     ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, configOptions}, mode,

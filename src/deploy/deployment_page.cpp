@@ -5,6 +5,7 @@
 #include "deploy/folder_operations.h"
 #include "operations/forwarding_host.h"
 #include "platform/processes.h"
+#include "zones/consistency_report.h"
 #include "zones/zone_registry.h"
 
 namespace velkarn {
@@ -125,6 +126,7 @@ void DeploymentPage::DeployCurrentZone(ConfirmStep confirm, RunStep run) {
     return;
   }
   const ServerLayout layout = links_.settings.Layout();
+  if (!ConfirmDespitePortClashes(layout, target.zone.section, *stepHost_)) return;
   if (!confirm(layout, target, *stepHost_).IsDone()) return;
   ShowFrame(true);
   auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));

@@ -6,6 +6,7 @@
 #include "operations/window_operation_host.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
+#include "zones/consistency_report.h"
 
 namespace velkarn {
 namespace {
@@ -64,12 +65,14 @@ ServicePage::ServicePage(ServicePageLinks links)
   auto& actions = links_.zoneList.menuActions;
   actions["启动该区Acc服务端"] = [this] {
     WithTurn([this](OperationHost& host) {
-      StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), CurrentRow(),
-                         links_.intervals(), host);
+      const ZoneProcessRow zone = CurrentRow();
+      if (!ConfirmDespitePortClashes(links_.settings.Layout(), zone.section, host)) return;
+      StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), zone, links_.intervals(), host);
     });
   };
   actions["启动所有区服务器"] = [this] {
     WithTurn([this](OperationHost& host) {
+      if (!ConfirmDespitePortClashes(links_.settings.Layout(), "", host)) return;
       StartAllZones(links_.settings.Layout(), ListedRows(), links_.intervals(), host);
     });
   };

@@ -143,5 +143,39 @@ TEST_F(ServicePageTest, ASecondProcessOperationWhileOneRunsIsRefused) {
   EXPECT_TRUE(WaitForText(services_.webStatus, "已启动...", 12000));
 }
 
+TEST_F(ServicePageTest, StartingAllZonesAsksFirstWhenTwoZonesShareAPort) {
+  const std::string program = console_.settings.serverRoot + "\\GameServer\\1区\\ACCServer\\AccountServer.exe";
+  testing::PlaceStandIn("AccountServer.exe", program);
+  testing::MakeFixtureDirectory(console_.settings.serverRoot + "\\GameServer\\1区\\Gameserver");
+  testing::MakeFixtureDirectory(console_.settings.serverRoot + "\\config");
+  testing::WriteFixtureFile(console_.settings.serverRoot + "\\GameServer\\1区\\Gameserver\\config.ini", "");
+  testing::WriteFixtureFile(console_.settings.serverRoot + "\\config\\DirSet.ini",
+                            "[1]\r\nDir=1区\r\nAccPort=7001\r\nAccServer=" + program +
+                                "\r\n[2]\r\nDir=2区\r\nAccPort=7001\r\n");
+  zoneList_.RefreshZoneList();
+
+  for (const int answer : {IDNO, IDYES}) {
+    ShownBox shown;
+    WhenWindowAppears box(L"#32770", [&](HWND dialog) {
+      shown = ReadBox(dialog);
+      SendMessageW(GetDlgItem(dialog, answer), BM_CLICK, 0, 0);
+    });
+    zoneList_.menuActions.at("启动所有区服务器")();
+    ASSERT_TRUE(box.Acted());
+    EXPECT_EQ(shown.title, L"区服一致性检查");
+    ASSERT_FALSE(shown.texts.empty());
+    EXPECT_NE(shown.texts[0].find(L"端口 7001 被多处使用：1区 AccPort（config\\DirSet.ini）、2区 AccPort"),
+              std::wstring::npos);
+    const auto started = testing::ReadStartLines(testing::StartLogOf(program));
+    if (answer == IDNO) {
+      EXPECT_TRUE(started.empty()) << "No still started the zone";
+    } else {
+      EXPECT_EQ(testing::WaitForStartLines(testing::StartLogOf(program), 1).size(), 1u);
+    }
+  }
+  while (TerminateOneByName("AccountServer.exe")) {
+  }
+}
+
 }  // namespace
 }  // namespace velkarn
