@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/page_zone_config_options.h"
+#include "clienttools/server_list_codec.h"
 #include "clienttools/server_dat_bytes.h"
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
@@ -334,6 +335,28 @@ TEST_F(VelkarnCtlTest, ZonesCheckFindsAMessageServerPatchedOntoAnotherZonesPort)
   const CtlRun clean = Run({"zones", "check"});
   EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
   EXPECT_NE(clean.out.find(R"("findings": [])"), std::string::npos) << clean.out;
+}
+
+TEST_F(VelkarnCtlTest, ServerListFromRegistryPutsTheZonesIntoTheNamedBigZone) {
+  ServerList list;
+  list.editions.resize(1);
+  list.editions[0].bigZones.push_back(BigZone("电信区", {SmallZone{{"旧区", "旧区", "9.9.9.9:1", "", "", "0", "0.0.0.0"}}}));
+  const std::string source = f.scratch / "Server.dat";
+  const std::string target = f.scratch / "新Server.dat";
+  WriteFixtureFile(source, SaveServerList(list));
+
+  const CtlRun run = Run({"serverlist", "from-registry", source, "1", "电信区", target});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  ServerList written;
+  ASSERT_EQ(LoadServerList(ReadFixtureFile(target), written).damagePosition, 0u);
+  ASSERT_EQ(written.editions.at(0).bigZones.size(), 1u);
+  const SmallZone expected{{"一区", "一区", "1.1.1.1:7001", "2.2.2.2:7001", "1.1.1.1:7001", "0", "0.0.0.0"}};
+  EXPECT_EQ(written.editions[0].bigZones[0].SmallZones(), std::vector<SmallZone>{expected});
+  EXPECT_EQ(ReadFixtureFile(source), SaveServerList(list));
+
+  const std::string other = f.scratch / "other.dat";
+  EXPECT_EQ(Run({"serverlist", "from-registry", source, "2", "电信区", other}).exitCode, 1);
+  EXPECT_FALSE(testing::PathExists(other));
 }
 
 }  // namespace
