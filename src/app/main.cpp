@@ -13,6 +13,7 @@
 #include "util/path_text.h"
 #include "zones/consistency_report.h"
 #include "zones/zone_editor.h"
+#include "zones/zone_listing.h"
 #include "zones/zone_list_page.h"
 
 // The Windows entry point of a GUI program (-municode), declared without <windows.h>.
@@ -56,7 +57,13 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   std::unique_ptr<ServerListEditor> serverListEditor;
   mainWindow.serverListButton.onClick = [&] {
     if (!serverListEditor || !serverListEditor->IsOpen()) {
-      serverListEditor = std::make_unique<ServerListEditor>(*windows, &mainWindow.Window(), serverList);
+      serverListEditor = std::make_unique<ServerListEditor>(*windows, &mainWindow.Window(), serverList, [&] {
+        RegistryForServerList registry{{}, {settingsPage.address1.Text(), settingsPage.address2.Text()}};
+        for (ZoneRow& row : ListZones(console.settings.Layout())) {
+          registry.zones.push_back({std::move(row.section), std::move(row.record)});
+        }
+        return registry;
+      });
     }
     serverListEditor->Show();
   };

@@ -88,6 +88,7 @@ struct ServerListEditor::Controls {
         read(window.AddButton({"按钮_读取", "读取", {28, 44, 70, 28}})),
         save(window.AddButton({"按钮_保存", "保存", {100, 44, 70, 28}})),
         clear(window.AddButton({"按钮_清空", "清空", {819, 42, 70, 28}})),
+        fromRegistry(window.AddButton({"按钮_从区服列表生成", "从区服列表生成", {172, 44, 120, 28}})),
         findBigText(window.AddTextBox({{"编辑框_寻找大区", "", {273, 81, 90, 21}}})),
         findBig(window.AddButton({"按钮_寻找大区", "找", {365, 81, 32, 21}})),
         findSmallText(window.AddTextBox({{"编辑框_寻找小区", "", {764, 81, 90, 21}}})),
@@ -113,6 +114,7 @@ struct ServerListEditor::Controls {
   platform::Button& read;
   platform::Button& save;
   platform::Button& clear;
+  platform::Button& fromRegistry;
   platform::TextBox& findBigText;
   platform::Button& findBig;
   platform::TextBox& findSmallText;
@@ -128,9 +130,10 @@ struct ServerListEditor::Controls {
 };
 
 ServerListEditor::ServerListEditor(platform::WindowSystem& windows, platform::Window* owner,
-                                   ServerList& list)
+                                   ServerList& list, std::function<RegistryForServerList()> registry)
     : windows_(windows),
       list_(list),
+      registry_(std::move(registry)),
       window_(windows.MakeWindow({"服务器列表编辑器", "服务器列表编辑器     （右键列表删除或新增大小区）",
                                   kWidth, kHeight, false, true,
                                   // The progress bar sits at the bottom edge of 467 pixels.
@@ -142,6 +145,8 @@ ServerListEditor::ServerListEditor(platform::WindowSystem& windows, platform::Wi
   c.read.onClick = [this] { Read(); };
   c.save.onClick = [this] { Save(); };
   c.clear.onClick = [this] { ClearEdition(); };
+  c.fromRegistry.SetVisible(static_cast<bool>(registry_));
+  c.fromRegistry.onClick = [this] { PutRegistryZones(); };
   const auto find = [this](platform::Grid& grid, int column, const platform::TextBox& box) {
     const std::string text = box.Text();
     if (text.empty() || FindInGrid(grid, column, text)) return;
@@ -200,6 +205,32 @@ ServerListEdition* ServerListEditor::SelectedEdition() {
 BigZone* ServerListEditor::CurrentBigZone() {
   ServerListEdition* edition = SelectedEdition();
   return edition ? Nth(edition->bigZones, currentBigZone_) : nullptr;
+}
+
+// Replaces the small zones of the big zone on show with the registry's zones, once the
+// operator agreed to lose the ones it has.
+void ServerListEditor::PutRegistryZones() {
+  ServerListEdition* edition = SelectedEdition();
+  const BigZone* bigZone = CurrentBigZone();
+  if (!edition || !bigZone) {
+    Tell("请先选择版本和要生成的大区", "从区服列表生成", platform::MessageForm::Information);
+    return;
+  }
+  const RegistryForServerList registry = registry_();
+  if (registry.addresses.address1.empty()) {
+    Tell("设置页的服务器外网IP1为空，无法写出小区的地址", "从区服列表生成", platform::MessageForm::Error);
+    return;
+  }
+  const std::string question = "大区“" + bigZone->name + "”现有的 " + std::to_string(bigZone->SmallZoneCount()) +
+                               " 个小区将被替换为区服列表的 " + std::to_string(registry.zones.size()) +
+                               " 个区（地址 " + registry.addresses.address1 + "），是否继续？";
+  if (windows_.ShowMessage({question, "从区服列表生成", platform::MessageForm::YesNo}, window_.get()) !=
+      platform::MessageAnswer::Yes) {
+    return;
+  }
+  const std::size_t index = PutRegistryBigZone(*edition, bigZone->name, registry.zones, registry.addresses);
+  ShowBigZones();
+  ShowSmallZones(static_cast<int>(index) + 1);
 }
 
 void ServerListEditor::ChooseFile() {

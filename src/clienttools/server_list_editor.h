@@ -5,13 +5,23 @@
 // process's one ServerList in place; the grids hold copies of the texts, written back when
 // a cell's editing finishes or V is released in a grid.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clienttools/server_list.h"
+#include "clienttools/server_list_from_registry.h"
 #include "platform/window_system.h"
 
 namespace velkarn {
+
+// The registry's zones and the addresses for "从区服列表生成", read when the button is
+// pressed.
+struct RegistryForServerList {
+  std::vector<RegisteredZone> zones;
+  ListAddresses addresses;
+};
 
 class ServerListEditor {
  public:
@@ -19,8 +29,10 @@ class ServerListEditor {
   static constexpr int kHeight = 467;
   static constexpr int kWriteBackKey = 86;  // V
 
-  // The window opens empty over `list`, which outlives it.
-  ServerListEditor(platform::WindowSystem& windows, platform::Window* owner, ServerList& list);
+  // The window opens empty over `list`, which outlives it. Without `registry` the button
+  // "从区服列表生成" stays hidden.
+  ServerListEditor(platform::WindowSystem& windows, platform::Window* owner, ServerList& list,
+                   std::function<RegistryForServerList()> registry = {});
   ~ServerListEditor();
 
   void Show();
@@ -46,11 +58,13 @@ class ServerListEditor {
   void DeleteBigZone();
   void AddSmallZone();
   void DeleteSmallZone();
+  void PutRegistryZones();
   BigZone* CurrentBigZone();
   void Tell(const std::string& text, const std::string& title, platform::MessageForm form);
 
   platform::WindowSystem& windows_;
   ServerList& list_;
+  std::function<RegistryForServerList()> registry_;
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<Controls> controls_;
   // 1-based index of the big zone whose small zones the small-zone grid shows; 0 until one

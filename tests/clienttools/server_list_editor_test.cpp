@@ -389,5 +389,36 @@ TEST_F(ServerListEditorTest, ANewWindowStartsEmptyOverTheListAsItWasLeft) {
   EXPECT_EQ(list.editions[0].bigZones[0].name, "改过的名字");
 }
 
+TEST_F(ServerListEditorTest, FromRegistryReplacesTheShownBigZoneAfterTheOperatorAgrees) {
+  EXPECT_FALSE(W().Find<platform::Button>("按钮_从区服列表生成")->Visible());
+  RegisteredZone zone{"1", {}};
+  zone.record.serverName = "一区";
+  zone.record.accPort = "7001";
+  ServerListEditor withRegistry(windows, nullptr, list, [&] {
+    return RegistryForServerList{{zone}, {"203.0.113.7", ""}};
+  });
+  platform::Window& w = withRegistry.Window();
+  auto& big = *w.Find<platform::Grid>("高级表格_大区");
+  auto& small = *w.Find<platform::Grid>("高级表格_小区");
+  auto& button = *w.Find<platform::Button>("按钮_从区服列表生成");
+  EXPECT_TRUE(button.Visible());
+  WriteFixtureFile(FilePath(), SaveServerList(SampleList()));
+  w.Find<platform::TextBox>("编辑框_文件路径")->TypeText(FilePath());
+  w.Find<platform::Button>("按钮_读取")->Click();
+  big.ClickCell(2, 1);
+
+  windows.AnswerNextMessage(platform::MessageAnswer::No);
+  button.Click();
+  EXPECT_EQ(windows.Messages().back().text, "大区“网通区”现有的 1 个小区将被替换为区服列表的 1 个区（地址 203.0.113.7），是否继续？");
+  EXPECT_EQ(list, SampleList());
+
+  windows.AnswerNextMessage(platform::MessageAnswer::Yes);
+  button.Click();
+  const Rows expected{{"一区", "一区", "203.0.113.7:7001", "203.0.113.7:7001", "203.0.113.7:7001", "0", "0.0.0.0"}};
+  EXPECT_EQ(DataRows(small), expected);
+  EXPECT_EQ(list.editions[0].bigZones[1].SmallZoneCount(), 1u);
+  EXPECT_EQ(list.editions[0].bigZones[0], SampleList().editions[0].bigZones[0]);
+}
+
 }  // namespace
 }  // namespace velkarn
