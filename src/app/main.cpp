@@ -4,7 +4,7 @@
 
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
-#include "clienttools/server_list_editor.h"
+#include "clienttools/tool_buttons.h"
 #include "deploy/deployment_page.h"
 #include "net/echo_page.h"
 #include "platform/processes.h"
@@ -45,16 +45,11 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
                              [&] { CallHook(console.hooks.refreshMySqlStatus); }, &services.mySqlGroup});
-  // The server list lives for the whole run; the editor window over it is one at a time:
-  // a click while it is open shows that window again, after it was closed a new one.
+  // The server list lives for the whole run; the tool buttons open its editor.
   ServerList serverList;
-  std::unique_ptr<ServerListEditor> serverListEditor;
-  mainWindow.serverListButton.onClick = [&] {
-    if (!serverListEditor || !serverListEditor->IsOpen()) {
-      serverListEditor = std::make_unique<ServerListEditor>(*windows, &mainWindow.Window(), serverList);
-    }
-    serverListEditor->Show();
-  };
+  ToolButtons tools({*windows, mainWindow.Window(), mainWindow.gmToolButton, mainWindow.generatorButton,
+                     mainWindow.hotUpdateButton, mainWindow.serverListButton, zoneList, console.settings, serverList,
+                     console.hooks.openWithShell, [] { platform::EndThisProgramNow(0); }});
   ConsoleShell shell(console, mainWindow, settingsPage);
 
   mainWindow.Window().Show();
