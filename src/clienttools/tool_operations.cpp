@@ -13,15 +13,16 @@ OperationResult StartTool(const std::string& program, const std::function<bool(c
   return OperationResult::Failed("无法启动程序", program, "");
 }
 
-// Downloads a missing tool once; when its program is still missing afterwards, says so.
+// Downloads a missing tool once; when its program is still missing afterwards, says so and
+// gives the download's failure, if it failed.
 OperationResult FetchMissingTool(const ToolPackage& tool, const ToolLinks& links, OperationHost& host,
                                  std::string_view toolName, const char* title) {
   CreateDirectoryPath(tool.folder);
-  FetchToolPackage(tool, links, host);
+  const OperationResult fetched = FetchToolPackage(tool, links, host);
   if (FileExists(tool.program)) return OperationResult::Done();
   const std::string text = std::string(toolName) + "下载后仍然不存在，未能启动：" + tool.program;
   host.Tell({text, title, NoticeKind::Error});
-  return OperationResult::Refused(text);
+  return fetched.IsDone() ? OperationResult::Refused(text) : fetched;
 }
 
 }  // namespace
