@@ -4,7 +4,7 @@
 
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
-#include "clienttools/server_list_editor.h"
+#include "clienttools/tool_buttons.h"
 #include "deploy/deployment_page.h"
 #include "net/echo_page.h"
 #include "platform/processes.h"
@@ -51,22 +51,18 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
                              [&] { CallHook(console.hooks.refreshMySqlStatus); }, &services.mySqlGroup});
-  // The server list lives for the whole run; the editor window over it is one at a time:
-  // a click while it is open shows that window again, after it was closed a new one.
+  // The server list lives for the whole run; the tool buttons open its editor.
   ServerList serverList;
-  std::unique_ptr<ServerListEditor> serverListEditor;
-  mainWindow.serverListButton.onClick = [&] {
-    if (!serverListEditor || !serverListEditor->IsOpen()) {
-      serverListEditor = std::make_unique<ServerListEditor>(*windows, &mainWindow.Window(), serverList, [&] {
-        RegistryForServerList registry{{}, {settingsPage.address1.Text(), settingsPage.address2.Text()}};
-        for (ZoneRow& row : ListZones(console.settings.Layout())) {
-          registry.zones.push_back({std::move(row.section), std::move(row.record)});
-        }
-        return registry;
-      });
+  const auto registryForServerList = [&] {
+    RegistryForServerList registry{{}, {settingsPage.address1.Text(), settingsPage.address2.Text()}};
+    for (ZoneRow& row : ListZones(console.settings.Layout())) {
+      registry.zones.push_back({std::move(row.section), std::move(row.record)});
     }
-    serverListEditor->Show();
+    return registry;
   };
+  ToolButtons tools({*windows, mainWindow.Window(), mainWindow.gmToolButton, mainWindow.generatorButton,
+                     mainWindow.hotUpdateButton, mainWindow.serverListButton, zoneList, console.settings, serverList,
+                     registryForServerList, console.hooks.openWithShell, [] { platform::EndThisProgramNow(0); }});
   ConsoleShell shell(console, mainWindow, settingsPage);
 
   mainWindow.Window().Show();

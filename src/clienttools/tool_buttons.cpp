@@ -1,0 +1,57 @@
+#include "clienttools/tool_buttons.h"
+
+#include "clienttools/tool_operations.h"
+#include "deploy/download_window.h"
+#include "operations/window_operation_host.h"
+#include "platform/processes.h"
+
+namespace velkarn {
+
+std::string PackageMarkOf(const platform::ListView& zoneList) {
+  const int rows = zoneList.RowCount();
+  return rows > 0 ? zoneList.Cell(rows - 1, ZoneListPage::kPackageLabel) : std::string();
+}
+
+ToolButtons::ToolButtons(ToolButtonsLinks links) : links_(std::move(links)) {
+  links_.gmTool.onClick = [this] {
+    RunTool([this](const ToolLinks& tool, OperationHost& host) {
+      OpenGmTool(PackageMarkOf(links_.zoneList.list), tool, host);
+    });
+  };
+  links_.generator.onClick = [this] { OpenGenerator(links_.settings.officialSiteAddress, links_.openWithShell); };
+  links_.hotUpdate.onClick = [this] {
+    RunTool([](const ToolLinks& tool, OperationHost& host) { OpenHotUpdateTool(tool, host); });
+  };
+  links_.serverList.onClick = [this] { OpenServerListEditor(); };
+}
+
+void ToolButtons::OpenServerListEditor() {
+  if (!editor_ || !editor_->IsOpen()) {
+    editor_ = std::make_unique<ServerListEditor>(links_.windows, &links_.mainWindow, links_.list,
+                                                 links_.serverListRegistry);
+  }
+  editor_->Show();
+}
+
+ToolLinks ToolButtons::Links() {
+  ToolLinks tool;
+  tool.layout = links_.settings.Layout();
+  tool.manifestAddress = links_.settings.manifestAddress;
+  tool.manifestPublicKey = links_.settings.manifestPublicKey;
+  tool.runDownloadJob = [this](const DownloadJob& job) {
+    return RunDownloadJob({links_.windows, &links_.mainWindow, links_.endProgram}, job);
+  };
+  tool.showNotes = [this](bool visible) { links_.zoneList.notes.SetVisible(visible); };
+  tool.shellOpen = [](const std::string& file) { return platform::ShellStart(file, "", "open"); };
+  tool.startProgram = [](const std::string& program) { return platform::StartProgram(program, "", "").has_value(); };
+  return tool;
+}
+
+void ToolButtons::RunTool(const std::function<void(const ToolLinks&, OperationHost&)>& operation) {
+  const auto turn = gate_.TryTake();
+  if (!turn) return;
+  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  operation(Links(), host);
+}
+
+}  // namespace velkarn
