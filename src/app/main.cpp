@@ -4,12 +4,14 @@
 
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
+#include "app/version.h"
 #include "clienttools/server_list_editor.h"
 #include "deploy/deployment_page.h"
 #include "net/echo_page.h"
 #include "platform/processes.h"
 #include "process/service_page.h"
 #include "platform/win32/win32_window_system.h"
+#include "update/self_update.h"
 #include "util/path_text.h"
 #include "zones/zone_editor.h"
 #include "zones/zone_list_page.h"
@@ -54,6 +56,15 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
       serverListEditor = std::make_unique<ServerListEditor>(*windows, &mainWindow.Window(), serverList);
     }
     serverListEditor->Show();
+  };
+  // The version check runs before the settings are read: it reads the two it needs from
+  // the settings file without writing it.
+  SelfUpdate selfUpdate({*windows, &mainWindow.Window(), platform::CurrentProgramPath(), std::string(kVersionText),
+                         [] { platform::EndThisProgramNow(0); }});
+  console.hooks.checkVersion = [&] {
+    const NamedSettings settings =
+        ReadNamedSettingsFile(console.programDirectory + "\\" + kNamedSettingsFileName);
+    selfUpdate.CheckForUpdate(settings.updateServiceAddress, settings.manifestPublicKey);
   };
   ConsoleShell shell(console, mainWindow, settingsPage);
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "support/scratch_directory.h"
 #include "update/update_service_client.h"
 #include "win32_test_support.h"

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
 #include "update/download_with_progress.h"
@@ -75,25 +77,47 @@ TEST(UpdateFilesTest, AFileThatCantBeMovedStaysAndLeavesNoTemporaryName) {
   EXPECT_EQ(before ? before->size() : 0, after ? after->size() : 0);
 }
 
-// The "Cookies" folder of the user's shell folders.
-std::string CookieFolder() {
-  wchar_t folder[MAX_PATH + 1] = {};
-  DWORD bytes = sizeof(folder) - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                   L"Cookies", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr, folder, &bytes) != ERROR_SUCCESS) {
-    return {};
+constexpr wchar_t kShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// Points the "Cookies" value of the user's shell folders at a folder while it lives, and
+// puts back what was there (a fresh prefix has no such value).
+class CookieFolderSetting {
+ public:
+  explicit CookieFolderSetting(const std::string& folder) {
+    wchar_t value[MAX_PATH + 1] = {};
+    DWORD bytes = sizeof(value) - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_CURRENT_USER, kShellFolders, L"Cookies", RRF_RT_REG_SZ, nullptr, value, &bytes) ==
+        ERROR_SUCCESS) {
+      previous_ = std::wstring(value);
+    }
+    Set(platform::ToWideText(folder));
   }
-  return platform::FromWideText(folder);
-}
+  ~CookieFolderSetting() {
+    if (previous_) {
+      Set(*previous_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFolders, L"Cookies");
+    }
+  }
+
+ private:
+  static void Set(const std::wstring& folder) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kShellFolders, L"Cookies", REG_SZ, folder.c_str(),
+                    static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  }
+
+  std::optional<std::wstring> previous_;
+};
 
 TEST(UpdateFilesTest, ClearingCookiesDeletesTheTextFilesOfTheCookieFolderOnly) {
-  const std::string folder = CookieFolder();
-  ASSERT_FALSE(folder.empty()) << "the prefix names no cookie folder";
+  ScratchDirectory scratch("update-cookies");
+  const std::string folder = scratch / "Cookies";
   testing::MakeFixtureDirectory(folder);
-  const std::string plain = folder + "\\velkarn@127.0.0.1.txt";
-  const std::string readOnly = folder + "\\velkarn@example.TXT";
-  const std::string longer = folder + "\\velkarn-index.txt1";
-  const std::string other = folder + "\\velkarn-index.dat";
+  const CookieFolderSetting setting(folder);
+  const std::string plain = folder + "\\operator@127.0.0.1.txt";
+  const std::string readOnly = folder + "\\operator@example.TXT";
+  const std::string longer = folder + "\\index.txt1";
+  const std::string other = folder + "\\index.dat";
   for (const std::string& path : {plain, readOnly, longer, other}) WriteFixtureFile(path, "cookie");
   testing::MakeReadOnly(readOnly);
 
@@ -103,8 +127,16 @@ TEST(UpdateFilesTest, ClearingCookiesDeletesTheTextFilesOfTheCookieFolderOnly) {
   EXPECT_FALSE(PathExists(readOnly));
   EXPECT_TRUE(PathExists(longer));
   EXPECT_TRUE(PathExists(other));
-  platform::DeleteOneFile(longer);
-  platform::DeleteOneFile(other);
+}
+
+TEST(UpdateFilesTest, ClearingCookiesWithoutACookieFolderDoesNothing) {
+  ScratchDirectory scratch("update-cookies-missing");
+  const CookieFolderSetting setting(scratch / "no such folder");
+  WriteFixtureFile(scratch / "kept.txt", "not a cookie");
+
+  platform::ClearBrowserCookies();
+
+  EXPECT_TRUE(PathExists(scratch / "kept.txt"));
 }
 
 // The bar's positions, read every 50 ms by a timer of its window while a case's program

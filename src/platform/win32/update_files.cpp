@@ -13,11 +13,12 @@ namespace {
 
 constexpr wchar_t kShellFoldersKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// The "Cookies" value of the user's shell folders; empty when there is none.
+// The "Cookies" value of the user's shell folders; empty when there is none. A value
+// with environment strings is read expanded.
 std::wstring CookieFolder() {
   wchar_t folder[MAX_PATH + 1] = {};
   DWORD bytes = sizeof(folder) - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CURRENT_USER, kShellFoldersKey, L"Cookies", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ,
+  if (RegGetValueW(HKEY_CURRENT_USER, kShellFoldersKey, L"Cookies", RRF_RT_REG_SZ,
                    nullptr, folder, &bytes) != ERROR_SUCCESS) {
     return {};
   }
