@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
 #include "support/scratch_directory.h"
+#include "update/parked_files.h"
 #include "update/update_service_client.h"
 #include "win32_test_support.h"
 
@@ -19,6 +20,7 @@ using platform::win32::testing::ProgramBesideThisOne;
 using platform::win32::testing::ReadBox;
 using platform::win32::testing::ShownBox;
 using platform::win32::testing::StartedProgram;
+using testing::ParkedFiles;
 using testing::PathExists;
 using testing::ReadFixtureFile;
 using testing::ScratchDirectory;
@@ -37,14 +39,6 @@ ShownBox AnswerBoxFromOutside(const wchar_t* title, int button) {
     Sleep(50);
   }
   return {};
-}
-
-std::set<std::string> ParkedFiles() {
-  std::set<std::string> names;
-  if (auto entries = platform::ListMatchingEntries(platform::TemporaryFolder() + "\\_@*")) {
-    for (const auto& entry : *entries) names.insert(entry.name);
-  }
-  return names;
 }
 
 TEST(SelfUpdateProcessTest, TheRunningProgramReplacesItselfWithTheNewVersionAndEnds) {

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
+#include "update/parked_files.h"
 #include "update/update_service_client.h"
 #include "win32_test_support.h"
 
@@ -22,6 +23,7 @@ namespace {
 using platform::win32::testing::PumpUntil;
 using platform::win32::testing::ReadBox;
 using platform::win32::testing::ShownBox;
+using testing::ParkedFiles;
 using testing::PathExists;
 using testing::ReadFixtureFile;
 using testing::ScratchDirectory;
@@ -76,15 +78,6 @@ class BoxAnswerer {
   std::vector<ShownBox> shown_;
   std::thread thread_;
 };
-
-// The "_@…" files of the temporary folder.
-std::set<std::string> ParkedFiles() {
-  std::set<std::string> names;
-  if (auto entries = platform::ListMatchingEntries(platform::TemporaryFolder() + "\\_@*")) {
-    for (const auto& entry : *entries) names.insert(entry.name);
-  }
-  return names;
-}
 
 class SelfUpdateTest : public ::testing::Test {
  protected:
