@@ -58,6 +58,17 @@ if [[ ! -f $packages/packages.txt || ! -f $packages/packages.txt.sig ||
 fi
 python3 tools/manifest/set-public-key.py "$(dirname "$exe")/VelkarnSettings.ini" "$keys/manifest-public.hex"
 
+# The update service's answer names the running version (docs/update-service.md), signed
+# with the same key, so the console starts without an offer.
+version=$(sed -n 's/.*kVersionText = "\(.*\)";/\1/p' src/app/version.h)
+if [[ ! -f $packages/update.txt || $exe -nt $packages/update.txt ||
+      $keys/manifest-public.hex -nt $packages/update.txt ]]; then
+  cp "$exe" "$packages/Velkarn-$version.exe"
+  python3 tools/update/update_answer.py offer --version "$version" \
+    --address "http://127.0.0.1:8080/Velkarn-$version.exe" --program "$exe" \
+    --private-key "$keys/manifest-private.pem" --output "$packages/update.txt"
+fi
+
 # The package service lives as long as this script.
 service_pid=
 port_file="$state/package-service.port"

@@ -4,12 +4,14 @@
 
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
+#include "app/version.h"
 #include "clienttools/tool_buttons.h"
 #include "deploy/deployment_page.h"
 #include "net/echo_page.h"
 #include "platform/processes.h"
 #include "process/service_page.h"
 #include "platform/win32/win32_window_system.h"
+#include "update/self_update.h"
 #include "util/path_text.h"
 #include "zones/consistency_report.h"
 #include "zones/zone_editor.h"
@@ -63,6 +65,15 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   ToolButtons tools({*windows, mainWindow.Window(), mainWindow.gmToolButton, mainWindow.generatorButton,
                      mainWindow.hotUpdateButton, mainWindow.serverListButton, zoneList, console.settings, serverList,
                      registryForServerList, console.hooks.openWithShell, [] { platform::EndThisProgramNow(0); }});
+  // The version check runs before the settings are read: it reads the two it needs from
+  // the settings file without writing it.
+  SelfUpdate selfUpdate({*windows, &mainWindow.Window(), platform::CurrentProgramPath(), std::string(kVersionText),
+                         [] { platform::EndThisProgramNow(0); }});
+  console.hooks.checkVersion = [&] {
+    const NamedSettings settings =
+        ReadNamedSettingsFile(console.programDirectory + "\\" + kNamedSettingsFileName);
+    selfUpdate.CheckForUpdate(settings.updateServiceAddress, settings.manifestPublicKey);
+  };
   ConsoleShell shell(console, mainWindow, settingsPage);
 
   mainWindow.Window().Show();

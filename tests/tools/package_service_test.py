@@ -127,7 +127,7 @@ class PackageServiceTest(unittest.TestCase):
 
     def test_paths_outside_the_folder_or_missing_files_get_404(self):
         for path in ("/missing.zip", "/../outside.txt", "/%2e%2e/outside.txt",
-                     "/..%5coutside.txt", "/update"):
+                     "/..%5coutside.txt", "/update.txt"):
             with self.subTest(path):
                 status, _, body = Fetch(self.service.port, path)
                 self.assertEqual(status, 404)

@@ -2,7 +2,9 @@
 """A small local package service for the demo and the tests.
 
 Serves one folder over HTTP on 127.0.0.1 (the manifest packages.txt, its signature and the
-packages), the address-echo page at /ip and an about page. It can be told to misbehave per
+packages), the address-echo page at /ip, an about page, and the console's update service:
+a version query to a path ending in /update is answered with the file of that path and
+".txt" (docs/update-service.md). It can be told to misbehave per
 path or for every path, so that the console's downloader and address detection can be
 watched failing the way real servers fail.
 
@@ -13,6 +15,7 @@ import argparse
 import html
 import http.server
 import os
+import re
 import signal
 import socket
 import sys
@@ -32,6 +35,9 @@ address-echo page. Nothing here leaves this machine.</p>
 <p><a href="/packages.txt">packages.txt</a> &middot; <a href="/ip">/ip</a></p>
 </body></html>
 """
+
+UPDATE_FIRST_LINE = "velkarn-update 1"
+VERSION_PATTERN = re.compile(r"[0-9]{1,9}(\.[0-9]{1,9}){0,7}")
 
 FAULT_KINDS = {
     "drop-after": int,    # send the headers and N bytes of the body, then close
@@ -155,6 +161,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     "</body></html>").encode("gbk")
             self._SendBytes(body, "text/html; charset=gbk", faults, send_body)
             return
+        if path == "/update" or path.endswith("/update"):
+            query = urllib.parse.urlsplit(self.path).query
+            self._SendBytes(self._UpdateAnswer(path, query), "text/plain; charset=gbk",
+                            faults, send_body)
+            return
         file_path = self._FileFor(path)
         if file_path is None:
             if path in ("/", "/about.html"):
@@ -164,6 +175,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self._SendNotFound(path, send_body)
             return
         self._SendFile(file_path, faults, send_body)
+
+    def _UpdateAnswer(self, path, query):
+        """The answer to a version query: the published answer file PATH.txt when the query
+        names a version and sets the all-versions switch, else an error answer."""
+        params = urllib.parse.parse_qs(query, keep_blank_values=True)
+        version = params.get("version", [])
+        if len(version) != 1 or not VERSION_PATTERN.fullmatch(version[0]) \
+                or params.get("all") != ["1"]:
+            return UpdateError("版本查询应带版本号和全部版本开关（version=…&all=1）。")
+        file_path = self._FileFor(path + ".txt")
+        if file_path is None:
+            return UpdateError("更新服务暂时没有版本信息，请稍后再试。")
+        with open(file_path, "rb") as f:
+            return f.read()
 
     def _FileFor(self, path):
         """The served file for a URL path, or None. Only regular files inside the folder;
@@ -225,6 +250,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(chunk)
                 remaining -= len(chunk)
         self.wfile.flush()
+
+
+def UpdateError(message):
+    """A failure answer of the update service, GBK, with the text for the operator."""
+    return f"{UPDATE_FIRST_LINE}\r\nresult=error\r\nmessage={message}\r\n".encode("gbk")
 
 
 class PackageServer(http.server.ThreadingHTTPServer):
