@@ -4,6 +4,7 @@
 
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
+#include "clienttools/patch_page.h"
 #include "clienttools/server_list_editor.h"
 #include "deploy/deployment_page.h"
 #include "net/echo_page.h"
@@ -56,6 +57,9 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
     serverListEditor->Show();
   };
   ConsoleShell shell(console, mainWindow, settingsPage);
+  PatchPage patchPage({*windows, mainWindow.Window(), mainWindow.pages, mainWindow.sitePages.Page(0),
+                       mainWindow.sitePages.Page(1), console.settings});
+  mainWindow.patchButton.onClick = [&] { patchPage.ShowPatchPage(); };
 
   mainWindow.Window().Show();
   if (shell.RunStartup() != StartupOutcome::Ready) return 1;

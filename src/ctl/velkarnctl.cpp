@@ -16,7 +16,8 @@ const std::set<std::string, std::less<>> kGlobalOptions = {"settings", "server-r
 std::vector<const Command*> AllCommands() {
   std::vector<const Command*> all;
   for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands(), DeployCommands(),
-                           InstallCommands(), ProcessCommands(), AddressCommands(), ManifestCommands()}) {
+                           InstallCommands(), ProcessCommands(), AddressCommands(), ManifestCommands(),
+                           PatchCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;
