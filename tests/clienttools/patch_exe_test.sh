@@ -99,7 +99,8 @@ contains "$tmp/out" '"patch"'
 printf 'an older patch' >"$root/WEB/898patch.zip"
 expect 0 "$tmp/settings.ini" patch build 898 "$source_patch"
 same_patch 898
-contains "$rar_folder/Rar.log" ' a -m3 -ep1 -scul -r0 -iext -o+ "D:\VkPatchTest\Tool\898patch.zip.part" "D:\VkPatchTest\Tool\补丁"'
+iconv -f GBK -t UTF-8 "$rar_folder/Rar.log" >"$tmp/rar.log" || fail "Rar.log is not GBK"
+contains "$tmp/rar.log" ' a -m3 -ep1 -scul -r0 -iext -o+ "D:\VkPatchTest\Tool\898patch.zip.part" "D:\VkPatchTest\Tool\补丁"'
 contains "$tmp/err" "补丁重铸全部完成......"
 
 expect 1 "$tmp/no-rar.ini" patch build 898 "$source_patch"
