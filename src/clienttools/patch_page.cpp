@@ -44,9 +44,9 @@ PatchPage::PatchPage(PatchPageLinks links)
       links_(std::move(links)) {
   listBrowse.onClick = [this] {
     WindowOperationHost host(links_.windows, &links_.mainWindow);
-    listContent.SetText("");
     const auto chosen = links_.windows.ChooseFolder("请选择txt文本文件！", /*includeFiles=*/true, &links_.mainWindow);
     listPathBox.SetText(chosen.value_or(""));
+    listContent.SetText("");
     ShowData(BrowsePatchList(links_.settings.Layout(), chosen, host));
   };
   listSave.onClick = [this] {

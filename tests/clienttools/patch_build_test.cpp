@@ -9,6 +9,7 @@
 
 #include "clienttools/patch_builder.h"
 #include "clienttools/patch_test_files.h"
+#include "clienttools/patch_zip_packer.h"
 #include "deploy/package_service_client.h"
 #include "deploy/zip_extraction.h"
 #include "deploy/zip_fixture.h"
@@ -287,6 +288,27 @@ TEST_F(PatchBuildTest, APatchThatCantBeWrittenIsToldAndLeavesNoPatchFile) {
     EXPECT_TRUE(PathExists(WorkingFolder() + "\\ini\\version.dat"));
   }
   EXPECT_EQ(ReadFixtureFile(Output("345") + "\\keep.txt"), "kept");
+}
+
+// Files larger than what is deflated in memory are streamed; both kinds, an empty file
+// and an empty folder come back byte for byte, with the progress reaching 100.
+TEST(PatchPackerTest, LargeSmallAndEmptyFilesComeBackByteForByte) {
+  testing::ScratchDirectory scratch("patch-packer");
+  const std::string folder = scratch / "folder";
+  for (const char* name : {"folder", "folder\\sub", "folder\\empty"}) MakeFixtureDirectory(scratch / name);
+  WriteFixtureFile(folder + "\\large.bin", Bytes(9 << 20));
+  WriteFixtureFile(folder + "\\sub\\small.txt", "small");
+  WriteFixtureFile(folder + "\\sub\\nothing.dat", "");
+  testing::RecordingHost host;
+  ASSERT_TRUE(PackFolderToZip(folder, scratch / "packed.zip", host).IsDone());
+  EXPECT_EQ(host.log.back(), "progress 100/100");
+
+  const std::vector<StoredEntry> expected = {{"empty/"}, {"large.bin"}, {"sub/"}, {"sub/nothing.dat"},
+                                             {"sub/small.txt"}};
+  EXPECT_EQ(testing::StoredEntries(scratch / "packed.zip"), expected);
+  ASSERT_TRUE(ExtractZipArchive(scratch / "packed.zip", scratch / "unpacked", host).result.IsDone());
+  EXPECT_EQ(FilesBelow(scratch / "unpacked"), FilesBelow(folder));
+  EXPECT_TRUE(PathExists(scratch / "unpacked\\empty"));
 }
 
 }  // namespace
