@@ -53,7 +53,8 @@ DeflatedFile DeflateFile(const zlib_filefunc64_def& functions, const std::string
     return deflated;
   }
   deflated.size = data.size();
-  deflated.crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  const auto* bytes = reinterpret_cast<const Bytef*>(data.data());
+  deflated.crc = crc32(crc32(0, nullptr, 0), bytes, static_cast<uInt>(data.size()));
   deflated.compressed = Deflate(data);
   if (deflated.compressed.empty()) deflated.result = OperationResult::Failed("无法压缩文件", path, {});
   return deflated;

@@ -3,7 +3,6 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
