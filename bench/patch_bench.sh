@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The patch packer's benchmark: packing a 100 MB folder of 2,000 files with PackFolderToZip
 # (patch_pack_once.exe, under Wine) against Debian's zip -r -6 -q on the same folder on the
-# host, in interleaved rounds (medians), wall times with program starts on both sides; and
+# host, in interleaved rounds (medians), wall times with program starts on both sides (and
+# the packing's own time, taken inside the program, beside them); and
 # the packer's peak memory with a 25 MB and the 100 MB folder. Prints figures only; it
 # never fails on timing.
 # Usage: patch_bench.sh [BUILD_DIR]   (default build/windows; its wine state is used)
@@ -63,12 +64,13 @@ pack() {  # FOLDER: prints patch_pack_once's line
 small_line=$(pack "$data/patch-folder-25m")
 folder="$data/patch-folder-100m"
 files=$(find "$folder" -type f | wc -l)
-ours=() zip_s=()
+ours=() inside=() zip_s=()
 for ((round = 0; round < rounds; round++)); do
   rm -f "$scratch/patch.zip"
   start=$(now)
   large_line=$(pack "$folder")
   ours+=("$(seconds_since "$start")")
+  inside+=("$(field seconds "$large_line")")
   if [[ $(unzip -Z1 "$scratch/patch.zip" | grep -vc '/$') != "$files" ]]; then
     echo "patch benchmark: the patch doesn't hold the folder's $files files" >&2
     exit 1
@@ -79,12 +81,15 @@ for ((round = 0; round < rounds; round++)); do
   zip_s+=("$(seconds_since "$start")")
 done
 ours_med=$(median "${ours[@]}")
+inside_med=$(median "${inside[@]}")
 zip_med=$(median "${zip_s[@]}")
 echo "Patch packing: a folder of 100 MB in $files files; medians of $rounds interleaved rounds, wall times"
 printf '  PackFolderToZip under Wine:      %6.2f s  (%s)\n' "$ours_med" "$(megabytes "$(stat -c %s "$scratch/patch.zip")")"
 printf '  baseline: zip -r -6 -q (native)  %6.2f s  (%s)\n' "$zip_med" \
        "$(megabytes "$(stat -c %s "$data/patch-zip-out.zip")")"
 printf '  PackFolderToZip / zip:           %6.2fx  (goal: at most 1.5x)\n' "$(ratio "$ours_med" "$zip_med")"
+printf '  the packing alone, inside the program: %.2f s, %.2fx of zip (the rest is starting and ending a Wine process)\n' \
+       "$inside_med" "$(ratio "$inside_med" "$zip_med")"
 printf '  peak working set: %s with the 25 MB folder, %s with the 100 MB one' \
        "$(megabytes "$(field peak_working_set "$small_line")")" \
        "$(megabytes "$(field peak_working_set "$large_line")")"

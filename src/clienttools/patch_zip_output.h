@@ -1,9 +1,9 @@
 #pragma once
 // The file functions minizip's writer uses for the patch archive: its own Win32 functions
 // with wide paths, with the writes gathered into 1 MiB pieces. The writer puts out each
-// entry's header field by field and seeks back to fill in the checksum and sizes; under
-// Wine each of those small writes is a call of its own, which made the system calls, not
-// the compression, most of the packing time.
+// entry's header field by field and seeks back to fill in the checksum and sizes; a seek
+// that stays within the gathered bytes only moves within them, so a small entry costs no
+// system call of its own.
 
 #include <minizip/ioapi.h>
 
@@ -35,8 +35,9 @@ class BufferedZipOutput {
   zlib_filefunc64_def inner_{};
   zlib_filefunc64_def functions_{};
   voidpf stream_ = nullptr;
-  std::vector<char> pending_;
-  ZPOS64_T flushedBytes_ = 0;  // the file position after the bytes written out
+  std::vector<char> pending_;  // the bytes from flushedBytes_ on, not yet written out
+  std::size_t cursor_ = 0;     // where in pending_ the next write goes
+  ZPOS64_T flushedBytes_ = 0;  // the file position pending_ starts at
   bool failed_ = false;
 };
 
