@@ -34,6 +34,19 @@ using testing::WriteFixtureFile;
 const std::string kInterfaceIni = "ini/\xBD\xE7\xC3\xE6.ini";
 const std::string kSourceMap = "data/\xB5\xD8\xCD\xBC/map1.dmap";
 
+// Bytes that don't compress: a deflated copy is larger than one gathered write.
+std::string NoiseBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  std::uint32_t state = 2463534242u;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<char>(state);
+  }
+  return bytes;
+}
+
 std::string Bytes(std::size_t count) {
   std::string bytes(count, '\0');
   for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
@@ -290,20 +303,22 @@ TEST_F(PatchBuildTest, APatchThatCantBeWrittenIsToldAndLeavesNoPatchFile) {
   EXPECT_EQ(ReadFixtureFile(Output("345") + "\\keep.txt"), "kept");
 }
 
-// Files larger than what is deflated in memory are streamed; both kinds, an empty file
-// and an empty folder come back byte for byte, with the progress reaching 100.
+// Files larger than what is deflated in memory are streamed; both kinds, a deflated file
+// larger than the archive's gathered writes, an empty file and an empty folder come back
+// byte for byte, with the progress reaching 100.
 TEST(PatchPackerTest, LargeSmallAndEmptyFilesComeBackByteForByte) {
   testing::ScratchDirectory scratch("patch-packer");
   const std::string folder = scratch / "folder";
   for (const char* name : {"folder", "folder\\sub", "folder\\empty"}) MakeFixtureDirectory(scratch / name);
   WriteFixtureFile(folder + "\\large.bin", Bytes(9 << 20));
+  WriteFixtureFile(folder + "\\noise.bin", NoiseBytes(3 << 20));
   WriteFixtureFile(folder + "\\sub\\small.txt", "small");
   WriteFixtureFile(folder + "\\sub\\nothing.dat", "");
   testing::RecordingHost host;
   ASSERT_TRUE(PackFolderToZip(folder, scratch / "packed.zip", host).IsDone());
   EXPECT_EQ(host.log.back(), "progress 100/100");
 
-  const std::vector<StoredEntry> expected = {{"empty/"}, {"large.bin"}, {"sub/"}, {"sub/nothing.dat"},
+  const std::vector<StoredEntry> expected = {{"empty/"}, {"large.bin"}, {"noise.bin"}, {"sub/"}, {"sub/nothing.dat"},
                                              {"sub/small.txt"}};
   EXPECT_EQ(testing::StoredEntries(scratch / "packed.zip"), expected);
   ASSERT_TRUE(ExtractZipArchive(scratch / "packed.zip", scratch / "unpacked", host).result.IsDone());
