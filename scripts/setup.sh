@@ -16,6 +16,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   wine wine64 fonts-wine fonts-wqy-microhei locales
   unzip curl  # baselines of the package benchmarks (bench/package_bench.sh)
+  zip  # baseline of the patch benchmark (bench/patch_bench.sh)
   xvfb xauth imagemagick dpkg-dev xz-utils
   nlohmann-json3-dev python3 openssl mariadb-server
 )

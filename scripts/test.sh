@@ -60,6 +60,8 @@ for bench in build/windows/bin/*_bench.exe; do
 done
 # Package extraction and download, against host tools and the package service.
 bash bench/package_bench.sh build/windows
+# Patch packing, against the host's zip.
+bash bench/patch_bench.sh build/windows
 
 status=0
 step "native core tests (ASan/UBSan)"

@@ -5,6 +5,7 @@
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
 #include "app/version.h"
+#include "clienttools/patch_page.h"
 #include "clienttools/tool_buttons.h"
 #include "deploy/deployment_page.h"
 #include "net/echo_page.h"
@@ -75,6 +76,9 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
     selfUpdate.CheckForUpdate(settings.updateServiceAddress, settings.manifestPublicKey);
   };
   ConsoleShell shell(console, mainWindow, settingsPage);
+  PatchPage patchPage({*windows, mainWindow.Window(), mainWindow.pages, mainWindow.sitePages.Page(0),
+                       mainWindow.sitePages.Page(1), console.settings});
+  mainWindow.patchButton.onClick = [&] { patchPage.ShowPatchPage(); };
 
   mainWindow.Window().Show();
   if (shell.RunStartup() != StartupOutcome::Ready) return 1;

@@ -62,6 +62,11 @@ inline bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   return ReplaceFileBytes(path, {bytes});
 }
 
+// Moves a file over `target`, replacing a file of that name: one move when both lie on one
+// volume, a copy and delete otherwise. false when the target is a folder, is held open or
+// can't be replaced; the source then stays.
+bool MoveFileReplacing(const std::string& source, const std::string& target);
+
 // Creates a new empty file with a name no other file has, in the system's folder for
 // temporary files, and gives its path; nullopt when none could be made. The caller
 // deletes it.

@@ -32,6 +32,13 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
                                           const std::string& workingDirectory,
                                           ProgramWindow window = ProgramWindow::Shown);
 
+// Starts a program as StartProgram does and waits for it to end, handling the calling
+// thread's window events meanwhile. Gives its exit code, or nullopt when it could not be
+// started.
+std::optional<std::uint32_t> RunProgramToEnd(const std::string& programPath, const std::string& arguments,
+                                             const std::string& workingDirectory,
+                                             ProgramWindow window = ProgramWindow::Shown);
+
 // Starts a program through the shell with no parameters in a normal window, as an operator's
 // double click would; `workingDirectory` empty leaves it unset, `verb` empty takes the
 // shell's default action. Returns at once; false when the shell refused.

@@ -20,6 +20,7 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"DefaultDatabasePassword", &NamedSettings::defaultDatabasePassword},
     {"UpdateServiceAddress", &NamedSettings::updateServiceAddress},
     {"ManifestPublicKey", &NamedSettings::manifestPublicKey},
+    {"RarProgramPath", &NamedSettings::rarProgramPath},
 };
 
 }  // namespace

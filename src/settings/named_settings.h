@@ -23,12 +23,15 @@ struct NamedSettings {
   std::string defaultDatabasePassword;  // DefaultDatabasePassword
   std::string updateServiceAddress;    // UpdateServiceAddress
   std::string manifestPublicKey;       // ManifestPublicKey: 128 hex digits, X then Y
+  std::string rarProgramPath;          // RarProgramPath: the RAR archiver of the 898 patch
 
   ServerLayout Layout() const { return {serverRoot, mySqlDir}; }
 };
 
 // The values a new settings file starts with. ManifestPublicKey starts empty: a package
 // manifest is used only once the operator has set the key its publisher signs with.
+// RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
+// archiver.
 NamedSettings DefaultNamedSettings();
 
 // Reads the settings file in `programDirectory`; a missing file is first created with the

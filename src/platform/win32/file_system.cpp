@@ -199,6 +199,12 @@ bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string
   return false;
 }
 
+bool MoveFileReplacing(const std::string& source, const std::string& target) {
+  if (RefuseEmptyPath(source) || RefuseEmptyPath(target)) return false;
+  return MoveFileExW(ToWideText(source).c_str(), ToWideText(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 std::optional<std::string> CreateTemporaryFile() {
   wchar_t folder[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);

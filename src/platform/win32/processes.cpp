@@ -64,9 +64,11 @@ std::string CurrentProgramPath() {
   }
 }
 
-std::optional<std::uint32_t> StartProgram(const std::string& programPath,
-                                          const std::string& arguments,
-                                          const std::string& workingDirectory, ProgramWindow window) {
+namespace {
+
+// Creates the process; the caller closes both handles.
+std::optional<PROCESS_INFORMATION> CreateProgramProcess(const std::string& programPath, const std::string& arguments,
+                                                        const std::string& workingDirectory, ProgramWindow window) {
   const std::wstring program = ToWideText(programPath);
   // The command line repeats the program quoted, as programs expect in argv[0].
   std::wstring commandLine = QuoteArgument(program);
@@ -83,9 +85,34 @@ std::optional<std::uint32_t> StartProgram(const std::string& programPath,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &info)) {
     return std::nullopt;
   }
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return info.dwProcessId;
+  return info;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> StartProgram(const std::string& programPath,
+                                          const std::string& arguments,
+                                          const std::string& workingDirectory, ProgramWindow window) {
+  const auto info = CreateProgramProcess(programPath, arguments, workingDirectory, window);
+  if (!info) return std::nullopt;
+  CloseHandle(info->hThread);
+  CloseHandle(info->hProcess);
+  return info->dwProcessId;
+}
+
+std::optional<std::uint32_t> RunProgramToEnd(const std::string& programPath, const std::string& arguments,
+                                             const std::string& workingDirectory, ProgramWindow window) {
+  const auto info = CreateProgramProcess(programPath, arguments, workingDirectory, window);
+  if (!info) return std::nullopt;
+  CloseHandle(info->hThread);
+  const auto process = AdoptHandle(info->hProcess);
+  HANDLE waited = process.get();
+  while (MsgWaitForMultipleObjects(1, &waited, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    HandlePendingWindowEvents();
+  }
+  DWORD exitCode = 0;
+  if (!GetExitCodeProcess(process.get(), &exitCode)) return std::nullopt;
+  return exitCode;
 }
 
 bool ShellStart(const std::string& file, const std::string& workingDirectory, const std::string& verb) {

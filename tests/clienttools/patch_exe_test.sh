@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Builds client patches with the real velkarnctl.exe: the DLL packages served with a signed
+# manifest by the package service, the source patch and the server root on drive D: of the
+# emulator, the 898 patch packed by the RAR stand-in. Each patch is unpacked with the
+# system's own unzip and compared with the source patch unpacked and its DLL package
+# unpacked over it.
+# Usage: patch_exe_test.sh VELKARNCTL.EXE RAR.EXE wine-run --state DIR ...
+set -u
+exe=$1
+rar_standin=$2
+shift 2
+run=("$@" "$exe")
+[[ $# -ge 3 && ${1##*/} == wine-run && $2 == --state ]] || { echo "needs the emulator wine-run --state DIR"; exit 1; }
+drive_d=$3/drive-d
+here=$(cd "$(dirname "$0")" && pwd)
+tools=$here/../../tools
+tmp=$(mktemp -d)
+root="$drive_d/VkPatchTest"
+source_folder="$drive_d/VkPatchSource"
+rar_folder="$drive_d/VkPatchRar"
+service_pid=
+cleanup() {
+  [[ -n $service_pid ]] && kill "$service_pid" 2>/dev/null
+  rm -rf "$tmp" "$root" "$source_folder" "$rar_folder"
+}
+trap cleanup EXIT
+rm -rf "$root" "$source_folder" "$rar_folder"
+failures=0
+
+winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect() {
+  local want=$1 settings=$2
+  shift 2
+  "${run[@]}" "$@" --settings "$(winpath "$settings")" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  [[ $got == "$want" ]] || { fail "velkarnctl $* exited $got, expected $want"; cat "$tmp/out" "$tmp/err"; }
+}
+contains() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
+lacks() { ! grep -qF -- "$2" "$1" || fail "$1 should not hold: $2"; }
+# unzip ARCHIVE FOLDER: GBK names stored by a Windows (not DOS) host come out as their bytes.
+unpack() { unzip -q -o "$1" -d "$2" || fail "unzip $1"; }
+gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }
+# same_patch VERSION: the built patch holds the source patch with the DLL package over it.
+same_patch() {
+  local version=$1
+  rm -rf "$tmp/want" "$tmp/got"
+  unpack "$source_folder/原补丁.zip" "$tmp/want"
+  unpack "$tmp/svc/root/dll-$version.zip" "$tmp/want"
+  unpack "$root/WEB/${version}patch.zip" "$tmp/got"
+  diff -r "$tmp/want" "$tmp/got" >"$tmp/diff" || { fail "the $version patch differs"; cat "$tmp/diff"; }
+  [[ $(cat "$tmp/got/ini/version.dat") == "$version DLL version"* ]] || fail "the $version DLL did not win"
+  [[ -f "$tmp/got/ini/$(gbk 界面).ini" && -f "$tmp/got/data/$(gbk 地图)/map1.dmap" && -d $tmp/got/empty ]] ||
+    fail "the $version patch lost its layout: $(ls "$tmp/got")"
+}
+
+# The package service with the DLL packages of entries 2, 3 and 10.
+mkdir -p "$tmp/svc/root"
+bash "$tools/manifest/make-key.sh" "$tmp/svc/keys" >/dev/null || fail "make-key.sh"
+python3 "$tools/package-service/package_service.py" --root "$tmp/svc/root" --port 0 --port-file "$tmp/svc/port" &
+service_pid=$!
+for _ in $(seq 100); do [[ -s $tmp/svc/port ]] && break; sleep 0.1; done
+python3 "$here/patch_packages_fixture.py" "$tmp/svc" || fail "patch_packages_fixture.py"
+port=$(cat "$tmp/svc/port")
+
+# The server root and a source patch with GBK names, a file the DLL packages replace and
+# one larger than a read.
+mkdir -p "$root/config" "$root/Tool" "$root/WEB" "$source_folder" "$rar_folder"
+cp "$rar_standin" "$rar_folder/Rar.exe"
+python3 - "$source_folder/原补丁.zip" <<'PY'
+import os, sys, zipfile
+class Gbk(zipfile.ZipInfo):
+    def _encodeFilenameFlags(self):
+        return self.filename.encode("gbk"), self.flag_bits & ~0x800
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for name, data in (("ini/", b""), ("ini/version.dat", b"source version\r\n"),
+                       ("ini/界面.ini", "[界面]\r\n".encode("gbk")), ("data/地图/map1.dmap", os.urandom(300 * 1024)),
+                       ("Readme.txt", b"source readme"), ("empty/", b"")):
+        entry = Gbk(name, (2026, 1, 2, 3, 4, 6))
+        entry.compress_type = zipfile.ZIP_DEFLATED
+        z.writestr(entry, data)
+PY
+settings() {  # settings FILE MANIFEST RAR
+  printf '[Settings]\r\nManifestAddress=http://127.0.0.1:%s/%s\r\nServerRoot=D:\\VkPatchTest\r\nMySqlDir=D:\\VkPatchMySQL\r\nRarProgramPath=%s\r\n' \
+    "$port" "$2" "$3" | iconv -f UTF-8 -t GBK >"$1"
+  python3 "$tools/manifest/set-public-key.py" "$1" "$tmp/svc/keys/manifest-public.hex" || fail "set-public-key.py"
+}
+settings "$tmp/settings.ini" patch.txt 'D:\VkPatchRar\Rar.exe'
+settings "$tmp/no-rar.ini" patch.txt ''
+source_patch='D:\VkPatchSource\原补丁.zip'
+
+expect 0 "$tmp/settings.ini" patch build 345 "$source_patch"
+same_patch 345
+contains "$tmp/err" "下载345配套DLL补丁中......"
+contains "$tmp/err" "补丁名称：【345patch.zip】"
+contains "$tmp/out" '"patch"'
+[[ ! -e $root/Tool/补丁 ]] || fail "the working folder stayed"
+
+printf 'an older patch' >"$root/WEB/898patch.zip"
+expect 0 "$tmp/settings.ini" patch build 898 "$source_patch"
+same_patch 898
+iconv -f GBK -t UTF-8 "$rar_folder/Rar.log" >"$tmp/rar.log" || fail "Rar.log is not GBK"
+contains "$tmp/rar.log" ' a -m3 -ep1 -scul -r0 -iext -o+ "D:\VkPatchTest\Tool\898patch.zip.part" "D:\VkPatchTest\Tool\补丁"'
+contains "$tmp/err" "补丁重铸全部完成......"
+
+expect 1 "$tmp/no-rar.ini" patch build 898 "$source_patch"
+contains "$tmp/err" "rar路径不存在，请确认是否初始化成功"
+lacks "$tmp/err" "补丁重铸全部完成"
+[[ -d $root/Tool/补丁/ini ]] || fail "the working folder should stay after the RAR error"
+
+# No WEB folder: the failure is told and no patch file is left anywhere.
+rm -rf "$root/WEB"
+expect 2 "$tmp/settings.ini" patch build 164X "$source_patch"
+contains "$tmp/err" "补丁的存放文件夹不存在"
+lacks "$tmp/err" "补丁重铸全部完成"
+[[ -z $(find "$root" -name '*patch.zip*') ]] || fail "a patch file was left: $(find "$root" -name '*patch.zip*')"
+
+mkdir -p "$root/WEB"
+expect 0 "$tmp/settings.ini" patch build 164X "$source_patch"
+same_patch 164X
+
+expect 64 "$tmp/settings.ini" patch build 1640 "$source_patch"
+expect 64 "$tmp/settings.ini" patch build 345
+
+if ((failures)); then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "client patches through velkarnctl.exe: all checks passed"
