@@ -56,7 +56,12 @@ if [[ ! -f $packages/packages.txt || ! -f $packages/packages.txt.sig ||
     --database-template "$state/database-template" \
     --sign-command "bash tools/manifest/sign.sh $keys/manifest-private.pem"
 fi
-python3 tools/manifest/set-public-key.py "$(dirname "$exe")/VelkarnSettings.ini" "$keys/manifest-public.hex"
+# The patch builder's RAR archiver: the stand-in, which packs a ZIP, on the demo's drive D:.
+mkdir -p "$state/drive-d/Tools"
+cp "$standins/Rar.exe" "$state/drive-d/Tools/Rar.exe"
+python3 tools/manifest/set-public-key.py "$(dirname "$exe")/VelkarnSettings.ini" "$keys/manifest-public.hex" \
+  'RarProgramPath=D:\Tools\Rar.exe'
+
 
 # The update service's answer names the running version (docs/update-service.md), signed
 # with the same key, so the console starts without an offer.

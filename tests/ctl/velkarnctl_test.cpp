@@ -132,8 +132,9 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
   const CtlRun run = Run({"help"});
   EXPECT_EQ(run.exitCode, 0);
   for (const char* command : {"settings show", "zones list", "zones show", "zones add", "zones modify",
-                              "zones remove", "zones write-config", "serverlist dump", "serverlist build",
-                              "manifest show", "manifest verify"}) {
+                              "zones remove", "zones write-config", "zones check", "serverlist dump",
+                              "serverlist build", "serverlist from-registry", "manifest show", "manifest verify",
+                              "start", "stop", "mysql", "web", "update check", "patch build"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
 }

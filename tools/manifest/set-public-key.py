@@ -2,7 +2,10 @@
 """Sets ManifestPublicKey in the console's settings file (VelkarnSettings.ini), so that the
 console trusts manifests signed with the matching private key.
 
-Usage: set-public-key.py SETTINGS.ini PUBLIC.hex
+Usage: set-public-key.py SETTINGS.ini PUBLIC.hex [NAME=VALUE ...]
+
+Further settings given as NAME=VALUE (ASCII) are set the same way; the demo sets the RAR
+program of its patch builder so.
 
 PUBLIC.hex is the file make-key.sh writes (128 hex digits). Only the key's own line
 changes: every other byte of the file stays as it was (the file is GBK; names compare
@@ -17,7 +20,7 @@ import re
 import sys
 
 SECTION = b"settings"
-KEY = b"manifestpublickey"
+KEY = b"ManifestPublicKey"
 LINE_END = b"\r\n"
 
 
@@ -34,17 +37,17 @@ def KeyName(line):
     return name.strip().lower() if equals else None
 
 
-def WithKey(data, value):
-    """The file's bytes with the key set to `value` (bytes)."""
+def WithKey(data, key, value):
+    """The file's bytes with `key` set to `value` (both bytes)."""
     lines = data.splitlines(keepends=True)
     start = next((i for i, line in enumerate(lines) if SectionName(line) == SECTION), None)
     if start is None:
         prefix = data if not data or data.endswith(b"\n") else data + LINE_END
-        return prefix + b"[Settings]" + LINE_END + b"ManifestPublicKey=" + value + LINE_END
+        return prefix + b"[Settings]" + LINE_END + key + b"=" + value + LINE_END
     end = next((i for i in range(start + 1, len(lines)) if SectionName(lines[i]) is not None),
                len(lines))
     for i in range(start + 1, end):
-        if KeyName(lines[i]) == KEY:
+        if KeyName(lines[i]) == key.lower():
             body = lines[i].rstrip(b"\r\n")
             ending = lines[i][len(body):]
             lines[i] = body[:body.index(b"=") + 1] + value + ending
@@ -55,13 +58,14 @@ def WithKey(data, value):
             last = i
     if not lines[last].endswith(b"\n"):
         lines[last] += LINE_END
-    lines.insert(last + 1, b"ManifestPublicKey=" + value + LINE_END)
+    lines.insert(last + 1, key + b"=" + value + LINE_END)
     return b"".join(lines)
 
 
 def Main(argv):
-    if len(argv) != 3:
-        print("usage: set-public-key.py SETTINGS.ini PUBLIC.hex", file=sys.stderr)
+    others = [argument.encode("ascii").partition(b"=") for argument in argv[3:]]
+    if len(argv) < 3 or any(not name or not equals for name, equals, _ in others):
+        print("usage: set-public-key.py SETTINGS.ini PUBLIC.hex [NAME=VALUE ...]", file=sys.stderr)
         return 64
     settings, public = argv[1], argv[2]
     with open(public, "rb") as f:
@@ -76,7 +80,10 @@ def Main(argv):
     os.makedirs(os.path.dirname(os.path.abspath(settings)), exist_ok=True)
     temporary = settings + ".tmp"
     with open(temporary, "wb") as f:
-        f.write(WithKey(data, value))
+        data = WithKey(data, KEY, value)
+        for name, _, other in others:
+            data = WithKey(data, name, other)
+        f.write(data)
     os.replace(temporary, settings)
     return 0
 
