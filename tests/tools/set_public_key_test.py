@@ -29,8 +29,8 @@ class SetPublicKeyTest(unittest.TestCase):
     def tearDown(self):
         self.scratch.cleanup()
 
-    def Run(self, public=None):
-        return subprocess.run([sys.executable, TOOL, self.settings, public or self.public],
+    def Run(self, public=None, others=()):
+        return subprocess.run([sys.executable, TOOL, self.settings, public or self.public, *others],
                               capture_output=True).returncode
 
     def test_only_the_key_line_changes(self):
@@ -76,6 +76,17 @@ class SetPublicKeyTest(unittest.TestCase):
         self.assertEqual(self.Run(bad), 1)
         with open(self.settings, "rb") as f:
             self.assertEqual(f.read(), b"[Settings]\r\nServerRoot=D:\\VARazore\r\n")
+
+    def test_further_settings_are_set_in_place_or_added(self):
+        os.makedirs(os.path.dirname(self.settings))
+        with open(self.settings, "wb") as f:
+            f.write(Gbk("[Settings]\r\nrarprogrampath=E:\\旧\\rar.exe\r\nSystemName=我的控制台\r\n"))
+        self.assertEqual(self.Run(others=["RarProgramPath=D:\\Tools\\Rar.exe", "ZoneReadySeconds=30"]), 0)
+        with open(self.settings, "rb") as f:
+            self.assertEqual(f.read(), Gbk("[Settings]\r\nrarprogrampath=D:\\Tools\\Rar.exe\r\n"
+                                           f"SystemName=我的控制台\r\nManifestPublicKey={KEY}\r\n"
+                                           "ZoneReadySeconds=30\r\n"))
+        self.assertEqual(self.Run(others=["no-equals-sign"]), 64)
 
 
 if __name__ == "__main__":
