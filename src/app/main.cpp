@@ -2,6 +2,7 @@
 // builds the main window and its pages, wires the subsystems together and runs the
 // window's event loop until the operator closes the main window.
 
+#include "app/address_change_action.h"
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
 #include "app/version.h"
@@ -41,6 +42,9 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
     consistencyReport = ShowConsistencyReport(*windows, mainWindow.Window(), console.settings.Layout());
   };
   PageZoneConfigOptions configOptions(settingsPage, zoneList);
+  zoneList.menuActions[kChangeAddressItem] = [&] {
+    RunAddressChange(console, settingsPage, zoneList, configOptions, mainWindow.Window());
+  };
   zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
     ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, configOptions}, mode,
                     zoneList.Current().Target(), [&](const std::string& section) { zoneList.ZoneSaved(section); });

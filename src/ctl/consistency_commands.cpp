@@ -1,7 +1,11 @@
 #include <array>
 
+#include "ctl/command_support.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
+#include "net/echo_page.h"
+#include "settings/network_settings.h"
+#include "zoneconfig/zone_address_change.h"
 #include "zones/zone_consistency_reader.h"
 
 namespace velkarn::ctl {
@@ -40,9 +44,47 @@ int CheckCommand(CtlContext& context, const std::vector<std::string>&) {
   return FinishCommand(context.out, result, host, {{"findings", std::move(list)}});
 }
 
-const std::array<Command, 1> kCommands = {{
+// The zones' files rewritten for a new public address: the one given, or the one detected
+// from AddressEchoUrl; the second address and the writers' choices come from the saved
+// settings. The command line answers yes, so the values that change are printed first.
+int ChangeAddressCommand(CtlContext& context, const std::vector<std::string>&) {
+  ConsoleHost host(context.err);
+  FixedZoneConfigOptions saved = SavedConfigOptions(context);
+  std::string address = context.commandLine.Option("address").value_or("");
+  if (address.empty()) address = DetectExternalAddress(context.settings.addressEchoUrl);
+  if (address.empty()) {
+    const OperationResult refused = OperationResult::Refused("未能检测到外网IP，可用 --address 给出");
+    host.Tell({refused.reason, "更新外网IP", NoticeKind::Error});
+    return FinishCommand(context.out, refused, host);
+  }
+  FixedZoneConfigOptions options(address, saved.ExternalAddress2(), saved.MsgPortPatchSelected(),
+                                 saved.ShellFilesSelected());
+  const AddressChangePlan plan = PlanAddressChange(context.Layout(), address, options.ExternalAddress2());
+  const OperationResult result = ChangeZoneAddresses(context.Layout(), plan, options, host);
+  if (result.IsDone() && !plan.zones.empty()) {
+    NetworkSettings network = ReadNetworkSettings(context.networkSettingsPath);
+    network.address1 = address;
+    if (const OperationResult stored = SaveNetworkSettings(context.networkSettingsPath, network); !stored.IsDone()) {
+      return FinishCommand(context.out, stored, host);
+    }
+  }
+  Json values = Json::array();
+  for (const AddressValue& value : plan.values) {
+    values.push_back({{"zone", JsonText(value.zone)},
+                      {"file", JsonText(value.file)},
+                      {"key", JsonText(value.section + "/" + value.key)},
+                      {"old", JsonText(value.current)},
+                      {"new", JsonText(value.wanted)}});
+  }
+  return FinishCommand(context.out, result, host, {{"address", JsonText(address)}, {"changed", std::move(values)}});
+}
+
+const std::array<Command, 2> kCommands = {{
     {{"zones", "check"}, "", "检查所有区：端口冲突（含 MsgServer.exe 内的端口）、重复的目录和数据库、目录与登记不符、配置文件与登记不符",
      0, {}, {}, CheckCommand},
+    {{"zones", "change-address"}, "[--address IP] [--no-msg-patch] [--no-shell]",
+     "重新检测外网IP（或用给出的），重写地址不同的各区配置文件，并存入 Velkarn.ini", 0, {"address"},
+     {"no-msg-patch", "no-shell"}, ChangeAddressCommand},
 }};
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 namespace velkarn {
 
+// The zone list's item that rewrites the zones' addresses after a new detection.
+inline constexpr char kChangeAddressItem[] = "更新各区外网IP";
+
 struct AddressValue {
   std::string zone;     // section
   std::string file;     // relative to the server root

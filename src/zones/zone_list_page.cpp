@@ -6,6 +6,7 @@
 #include "settings/server_config.h"
 #include "util/process_utils.h"
 #include "zones/consistency_report.h"
+#include "zones/zone_address_values.h"
 #include "zones/zone_directory.h"
 #include "zones/zone_listing.h"
 
@@ -26,7 +27,7 @@ const std::vector<platform::MenuItem> kMenuItems = {
     {"部署该区服务端"},    {"部署该区数据库"},   {"-"},          {"启动所有区服务器"},
     {"停止所有区服务器"},  {"-"},                {"部署所有区MYSQL"}, {"-"},
     {"增加一个区"},        {"修改"},             {"删除"},       {"-"},
-    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}};
+    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {kChangeAddressItem}};
 
 platform::GroupBox& ZoneGroup(platform::Container& page) {
   if (auto* group = page.Find<platform::GroupBox>(kZoneGroup)) return *group;

@@ -132,7 +132,7 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
   const CtlRun run = Run({"help"});
   EXPECT_EQ(run.exitCode, 0);
   for (const char* command : {"settings show", "zones list", "zones show", "zones add", "zones modify",
-                              "zones remove", "zones write-config", "zones check", "serverlist dump",
+                              "zones remove", "zones write-config", "zones check", "zones change-address", "serverlist dump",
                               "serverlist build", "serverlist from-registry", "manifest show", "manifest verify",
                               "start", "stop", "mysql", "web", "update check", "patch build"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
@@ -358,6 +358,24 @@ TEST_F(VelkarnCtlTest, ServerListFromRegistryPutsTheZonesIntoTheNamedBigZone) {
   const std::string other = f.scratch / "other.dat";
   EXPECT_EQ(Run({"serverlist", "from-registry", source, "2", "电信区", other}).exitCode, 1);
   EXPECT_FALSE(testing::PathExists(other));
+}
+
+TEST_F(VelkarnCtlTest, ZonesChangeAddressRewritesTheZoneFilesAndKeepsTheAddress) {
+  ASSERT_EQ(Run({"zones", "write-config", "1"}).exitCode, 0);
+  const std::string config = f.Root("GameServer\\1区\\ACCServer\\config.ini");
+  ASSERT_NE(ReadFixtureFile(config).find("LoginIP1=1.1.1.1"), std::string::npos);
+
+  const CtlRun run = Run({"zones", "change-address", "--address", "203.0.113.9"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(ReadFixtureFile(config).find("LoginIP1=203.0.113.9"), std::string::npos);
+  EXPECT_NE(run.out.find(R"("key": "System/LoginIP1",)" "\n      " R"("old": "1.1.1.1",)"), std::string::npos)
+      << run.out;
+  EXPECT_NE(ReadFixtureFile(f.console.settingsFilePath).find("Q_IP=203.0.113.9"), std::string::npos);
+
+  // Everything says the address now: nothing to rewrite.
+  const CtlRun again = Run({"zones", "change-address", "--address", "203.0.113.9"});
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_NE(again.out.find(R"("changed": [])"), std::string::npos) << again.out;
 }
 
 }  // namespace

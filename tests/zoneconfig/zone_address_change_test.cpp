@@ -8,7 +8,10 @@
 
 #include <map>
 
+#include "app/address_change_action.h"
+#include "app/page_zone_config_options.h"
 #include "platform/file_system.h"
+#include "settings/network_settings.h"
 #include "support/recording_host.h"
 #include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_list_fixture.h"
@@ -99,6 +102,31 @@ TEST_F(ZoneAddressChangeTest, TheGameServersAccountAddressStaysLocalForThePackag
   // Zone 8's shell.ini says 5.5.5.5 where the 898 package wants 127.0.0.1; the classic
   // writer of 898 leaves syconfig.ini alone, so its old address is not listed.
   EXPECT_EQ(keys, (std::vector<std::string>{"7 LoginIP1=5.5.5.5", "7 ACCOUNT_IP=127.0.0.1", "8 ACCOUNT_IP=127.0.0.1"}));
+}
+
+TEST_F(ZoneAddressChangeTest, TheZoneListActionDetectsAgainRewritesAndKeepsTheNewAddress) {
+  f.settingsPage.address1.SetText("1.1.1.1");
+  f.settingsPage.address2.SetText("2.2.2.2");
+  PageZoneConfigOptions options(f.settingsPage, f.zoneList);
+  const auto run = [&](std::string detected, platform::MessageAnswer answer) {
+    f.console.hooks.detectExternalAddress = [detected] { return detected; };
+    f.windows.AnswerNextMessage(answer);
+    RunAddressChange(f.console, f.settingsPage, f.zoneList, options, f.mainWindow.Window());
+  };
+
+  run("6.6.6.6", platform::MessageAnswer::No);
+  EXPECT_EQ(f.settingsPage.address1.Text(), "1.1.1.1");
+  EXPECT_FALSE(testing::PathExists(f.console.settingsFilePath));
+
+  run("5.5.5.5", platform::MessageAnswer::Yes);
+  EXPECT_EQ(f.settingsPage.address1.Text(), "5.5.5.5");
+  EXPECT_EQ(ReadNetworkSettings(f.console.settingsFilePath).address1, "5.5.5.5");
+  EXPECT_TRUE(PlanAddressChange(Layout(), "5.5.5.5", "2.2.2.2").values.empty());
+  EXPECT_FALSE(f.zoneList.notes.Visible());
+
+  run("", platform::MessageAnswer::Ok);
+  EXPECT_EQ(f.windows.Messages().back().text, "未能检测到外网IP，请检查网络或设置中的查询页地址（AddressEchoUrl）。");
+  EXPECT_EQ(f.settingsPage.address1.Text(), "5.5.5.5");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "app/address_change_action.h"
+
+#include "operations/window_operation_host.h"
+#include "settings/network_settings.h"
+#include "zoneconfig/zone_address_change.h"
+
+namespace velkarn {
+
+void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage& zoneList,
+                      ZoneConfigOptions& options, platform::Window& owner) {
+  WindowOperationHost host(console.windows, &owner, &zoneList.notes);
+  const std::string address = CallHook(console.hooks.detectExternalAddress);
+  if (address.empty()) {
+    host.Tell({"未能检测到外网IP，请检查网络或设置中的查询页地址（AddressEchoUrl）。", "更新外网IP", NoticeKind::Error});
+    return;
+  }
+  const ServerLayout layout = console.settings.Layout();
+  const AddressChangePlan plan = PlanAddressChange(layout, address, settingsPage.address2.Text());
+  // The writer reads the address from the settings page's box, so the box shows the new
+  // one while the files are written, and the old one again when nothing was.
+  const std::string previous = settingsPage.address1.Text();
+  settingsPage.address1.SetText(address);
+  zoneList.notes.SetVisible(!plan.zones.empty());
+  const OperationResult result = ChangeZoneAddresses(layout, plan, options, host);
+  zoneList.notes.SetVisible(false);
+  if (result.outcome == OperationOutcome::Refused) {
+    settingsPage.address1.SetText(previous);
+    return;
+  }
+  NetworkSettings saved = ReadNetworkSettings(console.settingsFilePath);
+  saved.address1 = address;
+  const OperationResult stored = SaveNetworkSettings(console.settingsFilePath, saved);
+  if (!stored.IsDone()) host.Tell({DescribeResult(stored), "更新外网IP", NoticeKind::Error});
+}
+
+}  // namespace velkarn

@@ -1,0 +1,18 @@
+#pragma once
+// "更新各区外网IP" of the zone list: detects the public address again, lists the zone
+// files that announce another one, rewrites them through the configuration writer once the
+// operator agrees, and keeps the new address in the settings page and Velkarn.ini.
+
+#include "app/console.h"
+#include "app/settings_page.h"
+#include "zoneconfig/zone_config_options.h"
+#include "zones/zone_address_values.h"
+#include "zones/zone_list_page.h"
+
+namespace velkarn {
+
+// `options` reads the settings page's address boxes, as every configuration write does.
+void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage& zoneList,
+                      ZoneConfigOptions& options, platform::Window& owner);
+
+}  // namespace velkarn
