@@ -208,21 +208,20 @@ ZoneProcessesReport StartZoneWhenReady(const ServerLayout& layout, const std::st
   const ZoneLookup zone = LookUpZone(layout, section);
   if (zone.refusal) return Told(host, {*zone.refusal, {}}, kStartTitle);
   const ZoneRecord& record = zone.record;
+  const auto refuse = [&](std::string reason) {
+    return Told(host, {OperationResult::Refused(std::move(reason)), {}}, kStartTitle);
+  };
 
   const auto sqlPort = UsablePort(record.sqlDbPort);
-  if (!sqlPort) return Told(host, {OperationResult::Refused("该区的SqlDBPort不是有效端口：" + record.sqlDbPort), {}}, kStartTitle);
+  if (!sqlPort) return refuse("该区的SqlDBPort不是有效端口：" + record.sqlDbPort);
   const auto accPort = UsablePort(record.accPort);
-  if (!accPort) return Told(host, {OperationResult::Refused("该区的AccPort不是有效端口：" + record.accPort), {}}, kStartTitle);
+  if (!accPort) return refuse("该区的AccPort不是有效端口：" + record.accPort);
   for (const std::string* path : {&record.accServer, &record.msgServer, &record.npcServer}) {
-    if (path->empty() || !FileExists(*path)) {
-      return Told(host, {OperationResult::Refused("找不到程序：" + *path), {}}, kStartTitle);
-    }
+    if (path->empty() || !FileExists(*path)) return refuse("找不到程序：" + *path);
   }
   const auto msgBytes = platform::ReadFileBytes(record.msgServer);
   const auto msgPort = msgBytes ? ReadMsgPortBytes(*msgBytes) : std::nullopt;
-  if (!msgPort || *msgPort < 1 || *msgPort > 65535) {
-    return Told(host, {OperationResult::Refused("读不出MsgServer的端口：" + record.msgServer), {}}, kStartTitle);
-  }
+  if (!msgPort || *msgPort < 1 || *msgPort > 65535) return refuse("读不出MsgServer的端口：" + record.msgServer);
 
   ZoneStart start(readiness, host);
   if (!start.WaitUntilListening("MySQL", *sqlPort)) {

@@ -20,6 +20,7 @@
 #include "util/file_utils.h"
 #include "zip_fixture.h"
 #include "zoneconfig/msg_port_patch.h"
+#include "zones/zone_rules.h"
 
 #include <windows.h>
 
@@ -223,6 +224,40 @@ TEST_F(ZoneStartStopTest, AGateNotMetInTimeStopsTheSequenceNamingTheProgramAndPo
   }
 }
 
+TEST_F(ZoneStartStopTest, AZoneThatCantBeStartedIsRefusedBeforeAnythingRuns) {
+  const PlacedZone zone = PlaceZone("1", "S1", true);
+  const std::string good = registry_;
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    std::string registry;
+    std::string section;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {good, "7", "没有这个区：7"},
+      {replaced("Dir=S1", "Dir=.."), "1", kUnsafeDirMessage},
+      {replaced("SqlDBPort=" + std::to_string(sqlPort_), "SqlDBPort=33o6"), "1", "该区的SqlDBPort不是有效端口：33o6"},
+      {replaced("AccPort=" + std::to_string(zone.accPort), "AccPort=70000"), "1", "该区的AccPort不是有效端口：70000"},
+      {replaced("Npcserver.exe", "Gone.exe"), "1", "找不到程序：" + ContainingDirectory(zone.npc) + "Gone.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteFixtureFile(layout_.RegistryPath(), c.registry);
+    RecordingHost host;
+    const ZoneProcessesReport report = StartZoneWhenReady(layout_, c.section, {60, LoopbackPortProbe()}, host);
+    EXPECT_EQ(report.result.outcome, OperationOutcome::Refused);
+    EXPECT_EQ(report.result.reason, c.reason);
+    EXPECT_EQ(host.log, std::vector<std::string>{"tell 启动该区|" + c.reason});
+  }
+  for (const std::string& program : {zone.acc, zone.msg, zone.npc}) {
+    EXPECT_TRUE(ReadStartLines(StartLogOf(program)).empty()) << program;
+  }
+}
+
 TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpcFirst) {
   const PlacedZone zone1 = PlaceZone("1", "S1", false);
   const PlacedZone zone10 = PlaceZone("10", "S10", false);
@@ -262,6 +297,11 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
     EXPECT_EQ(report.steps[i].state, "ended");
     EXPECT_FALSE(Alive(ones[i]));
   }
+  // The final box of the page reads one line per program.
+  EXPECT_EQ(DescribeZoneSteps(report.steps),
+            "NpcServer 已结束（进程号" + std::to_string(ones[0]) + "）：" + zone1.npc + "\r\nMsgServer 已结束（进程号" +
+                std::to_string(ones[1]) + "）：" + zone1.msg + "\r\nAccServer 已结束（进程号" +
+                std::to_string(ones[2]) + "）：" + zone1.acc);
   EXPECT_EQ(std::count_if(host.log.begin(), host.log.end(),
                           [](const std::string& entry) { return entry.starts_with("line 已结束"); }),
             3);
