@@ -106,8 +106,8 @@ class ZoneStart {
   // Probes until the port accepts or the limit has passed in pauses.
   bool WaitUntilListening(const std::string& name, int port) {
     host_.AppendProgressLine("等待" + name + "在端口" + PortText(port) + "就绪...");
-    const int pauses = readiness_.limitSeconds * 1000 / kZoneReadyStepMs;
-    for (int pause = 0;; ++pause) {
+    const long long pauses = static_cast<long long>(readiness_.limitSeconds) * 1000 / kZoneReadyStepMs;
+    for (long long pause = 0;; ++pause) {
       if (readiness_.probe(port)) {
         host_.AppendProgressLine(name + " 端口" + PortText(port) + "已就绪");
         return true;
