@@ -31,6 +31,7 @@ std::span<const Command> ServerListCommands();
 std::span<const Command> DeployCommands();
 std::span<const Command> InstallCommands();
 std::span<const Command> ProcessCommands();
+std::span<const Command> ZoneProcessCommands();
 std::span<const Command> AddressCommands();
 std::span<const Command> ConsistencyCommands();
 std::span<const Command> UpdateCommands();

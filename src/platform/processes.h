@@ -19,6 +19,9 @@ std::optional<std::vector<ProcessEntry>> SnapshotProcesses();
 
 std::uint32_t CurrentProcessId();
 
+// Full path of a running process's program file; empty when the process can't be opened.
+std::string ProcessImagePath(std::uint32_t processId);
+
 // Full path of the running program file, e.g. "D:\Velkarn\Velkarn.exe".
 std::string CurrentProgramPath();
 

@@ -6,6 +6,7 @@
 #include "operations/window_operation_host.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
+#include "process/zone_start_stop.h"
 #include "zones/consistency_report.h"
 
 namespace velkarn {
@@ -77,6 +78,21 @@ ServicePage::ServicePage(ServicePageLinks links)
     });
   };
   actions["停止所有区服务器"] = [this] { WithTurn([](OperationHost& host) { StopAllZones(host); }); };
+  actions[kStartZoneWhenReadyItem] = [this] {
+    WithTurn([this](OperationHost& host) {
+      const std::string section = CurrentRow().section;
+      if (!ConfirmDespitePortClashes(links_.settings.Layout(), section, host)) return;
+      const ZoneReadiness readiness{ZoneReadySecondsFrom(links_.settings.zoneReadySeconds), LoopbackPortProbe()};
+      ShowNotes(true);
+      TellZoneOutcome(StartZoneWhenReady(links_.settings.Layout(), section, readiness, host), "该区已启动", host);
+    });
+  };
+  actions[kStopZoneItem] = [this] {
+    WithTurn([this](OperationHost& host) {
+      ShowNotes(true);
+      TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), CurrentRow().section, host), "该区已停止", host);
+    });
+  };
   actions["启动该区假人系统"] = [this] { StartZoneBotSystem(links_.settings.Layout(), CurrentRow().dir); };
   actions["启动该区手游服务端"] = [this] { StartZoneMobileServer(links_.settings.Layout(), CurrentRow().dir); };
 }
@@ -99,6 +115,19 @@ void ServicePage::WithTurn(const std::function<void(OperationHost&)>& operation)
     return;
   }
   operation(host);
+}
+
+void ServicePage::TellZoneOutcome(const ZoneProcessesReport& report, const std::string& doneText,
+                                  OperationHost& host) {
+  // A refusal or failure was told by the operation; the notes box keeps the lines of the
+  // steps that were taken.
+  if (!report.result.IsDone()) {
+    if (report.steps.empty()) ShowNotes(false);
+    return;
+  }
+  ShowNotes(false);
+  if (report.steps.empty()) return;
+  host.Tell({doneText + "：\r\n" + DescribeZoneSteps(report.steps), "提示", NoticeKind::Information});
 }
 
 ZoneProcessRow ServicePage::CurrentRow() const {

@@ -14,6 +14,7 @@
 #include "operations/operation_gate.h"
 #include "process/server_services.h"
 #include "process/zone_processes.h"
+#include "process/zone_start_stop.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
 #include "zones/zone_list_page.h"
@@ -58,6 +59,8 @@ class ServicePage final : private ServicePanel {
 
   // Runs `operation` with the process turn held, or tells why not.
   void WithTurn(const std::function<void(OperationHost&)>& operation);
+  // The final box of a zone start or stop that was done: what happened to each program.
+  void TellZoneOutcome(const ZoneProcessesReport& report, const std::string& doneText, OperationHost& host);
   ZoneProcessRow CurrentRow() const;
   std::vector<ZoneProcessRow> ListedRows() const;
   void StartWebRefresh();

@@ -27,7 +27,8 @@ const std::vector<platform::MenuItem> kMenuItems = {
     {"部署该区服务端"},    {"部署该区数据库"},   {"-"},          {"启动所有区服务器"},
     {"停止所有区服务器"},  {"-"},                {"部署所有区MYSQL"}, {"-"},
     {"增加一个区"},        {"修改"},             {"删除"},       {"-"},
-    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {kChangeAddressItem}};
+    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {kChangeAddressItem}, {"-"},
+    {kStartZoneWhenReadyItem}, {kStopZoneItem}};
 
 platform::GroupBox& ZoneGroup(platform::Container& page) {
   if (auto* group = page.Find<platform::GroupBox>(kZoneGroup)) return *group;

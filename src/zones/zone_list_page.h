@@ -15,6 +15,10 @@
 
 namespace velkarn {
 
+// The zone list's items for starting one zone behind its port gates and stopping it.
+inline constexpr char kStartZoneWhenReadyItem[] = "启动该区（按端口就绪）";
+inline constexpr char kStopZoneItem[] = "停止该区";
+
 // The zone of the last right click, as its row showed it.
 struct CurrentZone {
   std::string sectionName;   // column 0

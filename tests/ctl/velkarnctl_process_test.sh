@@ -109,4 +109,50 @@ expect 0 web stop
 json_is webServer stopped
 running ZeRovOduder.exe && fail "the web server still runs after web stop"
 
+# One zone behind its port gates: zone 3 with all three programs, its account server on
+# LOGINLISTENPORT, its message server on the port patched into its program file.
+zone3="$root/GameServer/3区"
+mkdir -p "$zone3/ACCServer" "$zone3/Gameserver"
+cp "$standins/AccountServer.exe" "$zone3/ACCServer/"
+cp "$standins/Npcserver.exe" "$zone3/Gameserver/"
+acc_port=$(free_port)
+msg_port=$(free_port)
+printf '[System]\r\nSERVER_TITLE=3\r\nLOGINLISTENPORT=%s\r\n' "$acc_port" >"$zone3/ACCServer/config.ini"
+python3 - "$standins/MsgServer.exe" "$zone3/Gameserver/MsgServer.exe" "$msg_port" <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.index(b"\x79\x00\xbb") + 3
+data[at:at + 4] = struct.pack("<I", int(sys.argv[3]))
+open(sys.argv[2], "wb").write(data)
+PY
+win=$(winpath "$zone3")
+printf '[3]\nDir=3区\nSqlDBPort=%s\nAccPort=%s\nAccServer=%s\\ACCServer\\AccountServer.exe\nMsgServer=%s\\Gameserver\\MsgServer.exe\nNpcServer=%s\\Gameserver\\Npcserver.exe\n' \
+  "$mysql_port" "$acc_port" "$win" "$win" "$win" | gbk >>"$root/config/DirSet.ini"
+# steps_are STATE...: the last command's steps have these states, in order.
+steps_are() {
+  python3 - "$tmp/out" "$@" <<'PY' || fail "steps are not $*: $(cat "$tmp/out")"
+import json, sys
+steps = json.load(open(sys.argv[1], encoding="utf-8"))["steps"]
+sys.exit(0 if [s["program"] + ":" + s["state"] for s in steps] == sys.argv[2:] else 1)
+PY
+}
+
+expect 64 zone-start 3 --timeout 0
+expect 1 zone-start 9
+json_is reason "没有这个区：9"
+expect 2 zone-start 3 --timeout 1
+json_is reason "等待MySQL在端口${mysql_port}就绪超过1秒，已停止启动该区"
+steps_are MySQL:timed-out
+[[ ! -e $zone3/ACCServer/AccountServer.log ]] || fail "the account server started without MySQL"
+expect 0 mysql start
+expect 0 zone-start 3
+steps_are MySQL:ready AccServer:ready MsgServer:ready NpcServer:started
+listens "$acc_port" || fail "zone 3's account server does not listen on $acc_port"
+listens "$msg_port" || fail "zone 3's message server does not listen on $msg_port"
+expect 0 zone-stop 3
+steps_are NpcServer:ended MsgServer:ended AccServer:ended
+running MsgServer.exe && fail "zone 3's message server still runs after zone-stop"
+running mysqld-nt.exe || fail "zone-stop 3 ended MySQL"
+expect 0 mysql stop
+
 ((failures == 0)) && echo "all process commands behaved" || exit 1

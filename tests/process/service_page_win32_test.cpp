@@ -177,5 +177,47 @@ TEST_F(ServicePageTest, StartingAllZonesAsksFirstWhenTwoZonesShareAPort) {
   }
 }
 
+TEST_F(ServicePageTest, OneZoneStartedFromTheMenuSaysWhichGateFailedAndAStopWithNothingRunningSaysSo) {
+  const std::string folder = console_.settings.serverRoot + "\\GameServer\\1区";
+  testing::PlaceStandIn("AccountServer.exe", folder + "\\ACCServer\\AccountServer.exe");
+  testing::PlaceStandIn("Npcserver.exe", folder + "\\Gameserver\\Npcserver.exe");
+  testing::PlaceStandIn("MsgServer.exe", folder + "\\Gameserver\\MsgServer.exe");
+  testing::WriteFixtureFile(folder + "\\Gameserver\\config.ini", "");
+  const int sqlPort = testing::FreeLoopbackPort();
+  testing::MakeFixtureDirectory(console_.settings.serverRoot + "\\config");
+  testing::WriteFixtureFile(console_.settings.serverRoot + "\\config\\DirSet.ini",
+                            "[1]\r\nDir=1区\r\nAccPort=7001\r\nSqlDBPort=" + std::to_string(sqlPort) +
+                                "\r\nAccServer=" + folder + "\\ACCServer\\AccountServer.exe\r\nMsgServer=" + folder +
+                                "\\Gameserver\\MsgServer.exe\r\nNpcServer=" + folder + "\\Gameserver\\Npcserver.exe\r\n");
+  console_.settings.zoneReadySeconds = "1";
+  zoneList_.ZoneSaved("1");
+
+  const auto chooseAndRead = [&](const char* item) {
+    ShownBox shown;
+    WhenWindowAppears box(L"#32770", [&](HWND dialog) {
+      shown = ReadBox(dialog);
+      SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    });
+    zoneList_.menuActions.at(item)();
+    EXPECT_TRUE(box.Acted()) << item;
+    return shown;
+  };
+
+  const ShownBox failed = chooseAndRead(kStartZoneWhenReadyItem);
+  EXPECT_EQ(failed.title, L"启动该区");
+  const std::wstring port = std::to_wstring(sqlPort);
+  EXPECT_EQ(failed.texts, std::vector<std::wstring>{L"等待MySQL在端口" + port + L"就绪超过1秒，已停止启动该区"});
+  // The notes box keeps the lines of the steps taken.
+  EXPECT_TRUE(zoneList_.notes.Visible());
+  EXPECT_NE(zoneList_.notes.Text().find("等待MySQL在端口" + std::to_string(sqlPort) + "就绪..."), std::string::npos);
+  EXPECT_TRUE(testing::ReadStartLines(testing::StartLogOf(folder + "\\ACCServer\\AccountServer.exe")).empty());
+
+  const ShownBox nothing = chooseAndRead(kStopZoneItem);
+  EXPECT_EQ(nothing.title, L"停止该区");
+  ASSERT_FALSE(nothing.texts.empty());
+  EXPECT_EQ(nothing.texts[0].rfind(L"该区没有正在运行的服务器程序", 0), 0u);
+  EXPECT_FALSE(zoneList_.notes.Visible());
+}
+
 }  // namespace
 }  // namespace velkarn

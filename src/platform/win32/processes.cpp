@@ -51,6 +51,21 @@ std::optional<std::vector<ProcessEntry>> SnapshotProcesses() {
 
 std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
 
+std::string ProcessImagePath(std::uint32_t processId) {
+  const auto process = AdoptHandle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process) return {};
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD size = static_cast<DWORD>(path.size());
+    if (QueryFullProcessImageNameW(process.get(), 0, path.data(), &size)) {
+      path.resize(size);
+      return FromWideText(path);
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+}
+
 std::string CurrentProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

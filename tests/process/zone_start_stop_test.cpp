@@ -1,0 +1,321 @@
+// Starting one zone behind its port gates and stopping it, over the real stand-ins: MySQL
+// that listens late or never, the account server on its LOGINLISTENPORT, the message
+// server on the port inside its program file; and two zones whose programs share their
+// names, of which only the one asked for is ended.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/processes.h"
+#include "platform/tcp_probe.h"
+#include "process/process_names.h"
+#include "process/zone_start_stop.h"
+#include "standins/loopback_client.h"
+#include "support/recording_host.h"
+#include "support/scratch_directory.h"
+#include "support/standin_programs.h"
+#include "util/file_utils.h"
+#include "zip_fixture.h"
+#include "zoneconfig/msg_port_patch.h"
+#include "zones/zone_rules.h"
+
+#include <windows.h>
+
+namespace velkarn {
+namespace {
+
+using testing::FreeLoopbackPort;
+using testing::PlaceStandIn;
+using testing::ReadFixtureFile;
+using testing::ReadStartLines;
+using testing::RecordingHost;
+using testing::ScratchDirectory;
+using testing::StartLogOf;
+using testing::WaitForStartLines;
+using testing::WriteFixtureFile;
+
+bool Listening(int port) { return platform::AcceptsTcpOnLoopback(port, 200); }
+
+bool Alive(std::uint32_t processId) {
+  const auto processes = platform::SnapshotProcesses();
+  return processes && std::any_of(processes->begin(), processes->end(),
+                                  [&](const platform::ProcessEntry& entry) { return entry.id == processId; });
+}
+
+// A zone's three programs in their usual places, with the registry section naming them.
+struct PlacedZone {
+  std::string section, acc, msg, npc;
+  int accPort = 0, msgPort = 0;
+};
+
+// A host whose pauses take real time, that starts MySQL at its fourth pause, and that
+// notes at the n-th program's start whether the first n of the watched ports (MySQL's,
+// then each earlier program's) accepted connections.
+class LateMySqlHost final : public OperationHost {
+ public:
+  LateMySqlHost(std::string mySqlProgram, std::vector<int> ports)
+      : mySqlProgram_(std::move(mySqlProgram)), ports_(std::move(ports)) {}
+
+  bool Ask(const Question&) override { return false; }
+  void Tell(const Notice& notice) override { log.push_back("tell " + notice.text); }
+  void AppendProgressLine(std::string_view line) override {
+    std::string entry(line);
+    if (entry.starts_with("已启动")) {
+      entry = entry.substr(0, entry.find("（")) + " listening:";
+      ++starts_;
+      for (int i = 0; i < starts_ && i < static_cast<int>(ports_.size()); ++i) {
+        entry += Listening(ports_[i]) ? " yes" : " no";
+      }
+    }
+    log.push_back(entry);
+  }
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override {
+    if (++pauses == 4) {
+      log.push_back("mysql starts");
+      platform::StartProgram(mySqlProgram_, "", ContainingDirectory(mySqlProgram_));
+    }
+    Sleep(milliseconds);
+  }
+
+  std::vector<std::string> log;
+  int pauses = 0;
+
+ private:
+  std::string mySqlProgram_;
+  std::vector<int> ports_;
+  int starts_ = 0;
+};
+
+class ZoneStartStopTest : public ::testing::Test {
+ protected:
+  ~ZoneStartStopTest() override {
+    for (const char* name : {"AccountServer.exe", "MsgServer.exe", "Npcserver.exe", "mysqld-nt.exe"}) {
+      while (TerminateOneByName(name)) {
+      }
+    }
+  }
+
+  // A zone folder <ServerRoot>\GameServer\<dir>; the account server listens on its port
+  // only when `accListens`.
+  PlacedZone PlaceZone(const std::string& section, const std::string& dir, bool accListens) {
+    const std::string folder = layout_.serverRoot + "\\GameServer\\" + dir;
+    PlacedZone zone{section, folder + "\\ACCServer\\AccountServer.exe", folder + "\\Gameserver\\MsgServer.exe",
+                    folder + "\\Gameserver\\Npcserver.exe", FreeLoopbackPort(), FreeLoopbackPort()};
+    PlaceStandIn("AccountServer.exe", zone.acc);
+    PlaceStandIn("Npcserver.exe", zone.npc);
+    std::string bytes = ReadFixtureFile(testing::BuiltStandIn("MsgServer.exe"));
+    EXPECT_EQ(PatchMsgPortBytes(bytes, std::to_string(zone.msgPort)), MsgPortPatch::Patched);
+    WriteFixtureFile(zone.msg, bytes);
+    WriteFixtureFile(folder + "\\ACCServer\\config.ini",
+                     "[System]\r\nSERVER_TITLE=" + dir + "\r\n" +
+                         (accListens ? "LOGINLISTENPORT=" + std::to_string(zone.accPort) + "\r\n" : std::string()));
+    registry_ += "[" + section + "]\r\nDir=" + dir + "\r\nAccPort=" + std::to_string(zone.accPort) +
+                 "\r\nSqlDBPort=" + std::to_string(sqlPort_) + "\r\nAccServer=" + zone.acc +
+                 "\r\nMsgServer=" + zone.msg + "\r\nNpcServer=" + zone.npc + "\r\n";
+    CreateDirectoryPath(layout_.ConfigFolder());
+    WriteFixtureFile(layout_.RegistryPath(), registry_);
+    return zone;
+  }
+
+  // The MySQL stand-in, listening on the zones' SqlDBPort once started.
+  std::string PlaceMySql() {
+    const std::string program = layout_.mySqlDir + "\\bin\\mysqld-nt.exe";
+    PlaceStandIn("mysqld-nt.exe", program);
+    WriteFixtureFile(layout_.mySqlDir + "\\my.ini", "[mysqld]\r\nport=" + std::to_string(sqlPort_) + "\r\n");
+    return program;
+  }
+
+  std::uint32_t StartedId(const std::string& program) {
+    const auto lines = WaitForStartLines(StartLogOf(program), 1);
+    return lines.empty() ? 0 : lines[0].processId;
+  }
+
+  ScratchDirectory scratch_{"zone-start-stop"};
+  ServerLayout layout_{scratch_ / "VARazore", scratch_ / "MySQL"};
+  int sqlPort_ = FreeLoopbackPort();
+  std::string registry_;
+};
+
+TEST_F(ZoneStartStopTest, StartWaitsForLateMySqlThenStartsAccMsgNpcEachAfterThePreviousPortListens) {
+  const PlacedZone zone = PlaceZone("1", "S1", true);
+  LateMySqlHost host(PlaceMySql(), {sqlPort_, zone.accPort, zone.msgPort});
+
+  const ZoneProcessesReport report = StartZoneWhenReady(layout_, "1", {60, LoopbackPortProbe()}, host);
+
+  ASSERT_TRUE(report.result.IsDone()) << report.result.reason;
+  const std::string sql = std::to_string(sqlPort_), acc = std::to_string(zone.accPort),
+                    msg = std::to_string(zone.msgPort);
+  // Drop the waiting lines' repetitions: the order of what happened is what counts.
+  std::vector<std::string> events;
+  for (const std::string& entry : host.log) {
+    if (events.empty() || events.back() != entry) events.push_back(entry);
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "等待MySQL在端口" + sql + "就绪...", "mysql starts", "MySQL 端口" + sql + "已就绪",
+                        "已启动AccountServer.exe listening: yes",
+                        "等待AccountServer.exe在端口" + acc + "就绪...", "AccountServer.exe 端口" + acc + "已就绪",
+                        "已启动MsgServer.exe listening: yes yes", "等待MsgServer.exe在端口" + msg + "就绪...",
+                        "MsgServer.exe 端口" + msg + "已就绪", "已启动Npcserver.exe listening: yes yes yes"}));
+  EXPECT_GE(host.pauses, 4);
+
+  ASSERT_EQ(report.steps.size(), 4u);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"MySQL", "ready"}, {"AccServer", "ready"}, {"MsgServer", "ready"}, {"NpcServer", "started"}};
+  std::vector<std::string> startTimes;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].first);
+    EXPECT_EQ(report.steps[i].program, expected[i].first);
+    EXPECT_EQ(report.steps[i].state, expected[i].second);
+    if (i == 0) continue;
+    const auto lines = WaitForStartLines(StartLogOf(report.steps[i].path), 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].processId, report.steps[i].processId);
+    EXPECT_EQ(lines[0].workingDirectory + "\\", ContainingDirectory(report.steps[i].path));
+    startTimes.push_back(lines[0].time);
+  }
+  EXPECT_TRUE(std::is_sorted(startTimes.begin(), startTimes.end()));
+
+  // Started again, the zone's running programs are left as they are.
+  RecordingHost again;
+  const ZoneProcessesReport second = StartZoneWhenReady(layout_, "1", {60, LoopbackPortProbe()}, again);
+  ASSERT_TRUE(second.result.IsDone()) << second.result.reason;
+  for (std::size_t i = 1; i < second.steps.size(); ++i) EXPECT_EQ(second.steps[i].state, "running");
+  for (const std::string& program : {zone.acc, zone.msg, zone.npc}) {
+    EXPECT_EQ(ReadStartLines(StartLogOf(program)).size(), 1u) << program;
+  }
+}
+
+TEST_F(ZoneStartStopTest, AGateNotMetInTimeStopsTheSequenceNamingTheProgramAndPort) {
+  const PlacedZone zone = PlaceZone("1", "S1", false);
+  struct Case {
+    const char* name;
+    bool mySqlListens;
+    std::string reason;
+    std::vector<std::string> startedPrograms;
+  };
+  const std::vector<Case> cases = {
+      {"MySQL never listens", false,
+       "等待MySQL在端口" + std::to_string(sqlPort_) + "就绪超过2秒，已停止启动该区", {}},
+      {"the account server never listens", true,
+       "等待AccountServer.exe在端口" + std::to_string(zone.accPort) + "就绪超过2秒，已停止启动该区", {zone.acc}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PortProbe probe = [&](int port) { return (c.mySqlListens && port == sqlPort_) || Listening(port); };
+    RecordingHost host;
+    const ZoneProcessesReport report = StartZoneWhenReady(layout_, "1", {2, probe}, host);
+
+    EXPECT_EQ(report.result.outcome, OperationOutcome::Failed);
+    EXPECT_EQ(report.result.reason, c.reason);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "pause 250"), 8);
+    EXPECT_EQ(report.steps.back().state, "timed-out");
+    ASSERT_FALSE(host.notices.empty());
+    EXPECT_NE(host.notices.back().text.find(c.reason), std::string::npos);
+    for (const std::string& program : {zone.acc, zone.msg, zone.npc}) {
+      const bool started = std::find(c.startedPrograms.begin(), c.startedPrograms.end(), program) !=
+                           c.startedPrograms.end();
+      if (started) WaitForStartLines(StartLogOf(program), 1);
+      EXPECT_EQ(ReadStartLines(StartLogOf(program)).size(), started ? 1u : 0u) << program;
+    }
+  }
+}
+
+TEST_F(ZoneStartStopTest, AZoneThatCantBeStartedIsRefusedBeforeAnythingRuns) {
+  const PlacedZone zone = PlaceZone("1", "S1", true);
+  const std::string good = registry_;
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    std::string registry;
+    std::string section;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {good, "7", "没有这个区：7"},
+      {replaced("Dir=S1", "Dir=.."), "1", kUnsafeDirMessage},
+      {replaced("SqlDBPort=" + std::to_string(sqlPort_), "SqlDBPort=33o6"), "1", "该区的SqlDBPort不是有效端口：33o6"},
+      {replaced("AccPort=" + std::to_string(zone.accPort), "AccPort=70000"), "1", "该区的AccPort不是有效端口：70000"},
+      {replaced("Npcserver.exe", "Gone.exe"), "1", "找不到程序：" + ContainingDirectory(zone.npc) + "Gone.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteFixtureFile(layout_.RegistryPath(), c.registry);
+    RecordingHost host;
+    const ZoneProcessesReport report = StartZoneWhenReady(layout_, c.section, {60, LoopbackPortProbe()}, host);
+    EXPECT_EQ(report.result.outcome, OperationOutcome::Refused);
+    EXPECT_EQ(report.result.reason, c.reason);
+    EXPECT_EQ(host.log, std::vector<std::string>{"tell 启动该区|" + c.reason});
+  }
+  for (const std::string& program : {zone.acc, zone.msg, zone.npc}) {
+    EXPECT_TRUE(ReadStartLines(StartLogOf(program)).empty()) << program;
+  }
+}
+
+TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpcFirst) {
+  const PlacedZone zone1 = PlaceZone("1", "S1", false);
+  const PlacedZone zone10 = PlaceZone("10", "S10", false);
+  const std::string outside = scratch_ / "Elsewhere\\AccountServer.exe";
+  PlaceStandIn("AccountServer.exe", outside);
+  for (const std::string& program : {zone1.acc, zone1.msg, zone1.npc, zone10.acc, zone10.msg, zone10.npc, outside}) {
+    ASSERT_TRUE(platform::StartProgram(program, "", ContainingDirectory(program))) << program;
+  }
+  const std::vector<std::uint32_t> ones = {StartedId(zone1.npc), StartedId(zone1.msg), StartedId(zone1.acc)};
+  const std::vector<std::uint32_t> others = {StartedId(zone10.acc), StartedId(zone10.msg), StartedId(zone10.npc),
+                                             StartedId(outside)};
+
+  RecordingHost declined;
+  const ZoneProcessesReport kept = StopZoneProcesses(layout_, "1", declined);
+  EXPECT_EQ(kept.result.outcome, OperationOutcome::Refused);
+  ASSERT_EQ(declined.log.size(), 1u);
+  const std::string question = declined.log[0];
+  const std::size_t npcAt = question.find(zone1.npc), msgAt = question.find(zone1.msg),
+                    accAt = question.find(zone1.acc);
+  EXPECT_TRUE(npcAt != std::string::npos && npcAt < msgAt && msgAt < accAt && accAt != std::string::npos)
+      << question;
+  EXPECT_EQ(question.find("S10"), std::string::npos) << question;
+  for (std::uint32_t id : ones) EXPECT_TRUE(Alive(id)) << id;
+
+  RecordingHost host;
+  host.AnswerNext(true);
+  const ZoneProcessesReport report = StopZoneProcesses(layout_, "1", host);
+  ASSERT_TRUE(report.result.IsDone()) << report.result.reason;
+  ASSERT_EQ(report.steps.size(), 3u);
+  const std::vector<std::string> programs = {"NpcServer", "MsgServer", "AccServer"};
+  const std::vector<std::string> paths = {zone1.npc, zone1.msg, zone1.acc};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(programs[i]);
+    EXPECT_EQ(report.steps[i].program, programs[i]);
+    EXPECT_EQ(report.steps[i].path, paths[i]);
+    EXPECT_EQ(report.steps[i].processId, ones[i]);
+    EXPECT_EQ(report.steps[i].state, "ended");
+    EXPECT_FALSE(Alive(ones[i]));
+  }
+  // The final box of the page reads one line per program.
+  EXPECT_EQ(DescribeZoneSteps(report.steps),
+            "NpcServer 已结束（进程号" + std::to_string(ones[0]) + "）：" + zone1.npc + "\r\nMsgServer 已结束（进程号" +
+                std::to_string(ones[1]) + "）：" + zone1.msg + "\r\nAccServer 已结束（进程号" +
+                std::to_string(ones[2]) + "）：" + zone1.acc);
+  EXPECT_EQ(std::count_if(host.log.begin(), host.log.end(),
+                          [](const std::string& entry) { return entry.starts_with("line 已结束"); }),
+            3);
+  for (std::uint32_t id : others) EXPECT_TRUE(Alive(id)) << id;
+  EXPECT_TRUE(ProcessRunning("AccountServer.exe"));
+  EXPECT_TRUE(ProcessRunning("MsgServer.exe"));
+  EXPECT_TRUE(ProcessRunning("Npcserver.exe"));
+
+  // Nothing of the zone runs any more: told so, nothing asked.
+  RecordingHost again;
+  EXPECT_TRUE(StopZoneProcesses(layout_, "1", again).steps.empty());
+  ASSERT_EQ(again.log.size(), 1u);
+  EXPECT_TRUE(again.log[0].starts_with("tell 停止该区|该区没有正在运行的服务器程序")) << again.log[0];
+}
+
+}  // namespace
+}  // namespace velkarn
