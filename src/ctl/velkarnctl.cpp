@@ -17,7 +17,7 @@ std::vector<const Command*> AllCommands() {
   std::vector<const Command*> all;
   for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands(), DeployCommands(),
                            InstallCommands(), ProcessCommands(), AddressCommands(), ManifestCommands(),
-                           ConsistencyCommands(), UpdateCommands(), PatchCommands()}) {
+                           ConsistencyCommands(), UpdateCommands(), PatchCommands(), DbCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;

@@ -21,6 +21,7 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"UpdateServiceAddress", &NamedSettings::updateServiceAddress},
     {"ManifestPublicKey", &NamedSettings::manifestPublicKey},
     {"RarProgramPath", &NamedSettings::rarProgramPath},
+    {"DatabaseBackupsKept", &NamedSettings::databaseBackupsKept},
 };
 
 }  // namespace
@@ -36,6 +37,7 @@ NamedSettings DefaultNamedSettings() {
   defaults.addressEchoUrl = "http://127.0.0.1:8080/ip";
   defaults.defaultDatabasePassword = "vjrx";
   defaults.updateServiceAddress = "http://127.0.0.1:8080/update";
+  defaults.databaseBackupsKept = "5";
   return defaults;
 }
 

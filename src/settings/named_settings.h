@@ -24,6 +24,7 @@ struct NamedSettings {
   std::string updateServiceAddress;    // UpdateServiceAddress
   std::string manifestPublicKey;       // ManifestPublicKey: 128 hex digits, X then Y
   std::string rarProgramPath;          // RarProgramPath: the RAR archiver of the 898 patch
+  std::string databaseBackupsKept;     // DatabaseBackupsKept: older database backups are listed
 
   ServerLayout Layout() const { return {serverRoot, mySqlDir}; }
 };
@@ -31,7 +32,7 @@ struct NamedSettings {
 // The values a new settings file starts with. ManifestPublicKey starts empty: a package
 // manifest is used only once the operator has set the key its publisher signs with.
 // RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
-// archiver.
+// archiver. DatabaseBackupsKept starts at 5.
 NamedSettings DefaultNamedSettings();
 
 // Reads the settings file in `programDirectory`; a missing file is first created with the

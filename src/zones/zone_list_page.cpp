@@ -26,7 +26,8 @@ const std::vector<platform::MenuItem> kMenuItems = {
     {"部署该区服务端"},    {"部署该区数据库"},   {"-"},          {"启动所有区服务器"},
     {"停止所有区服务器"},  {"-"},                {"部署所有区MYSQL"}, {"-"},
     {"增加一个区"},        {"修改"},             {"删除"},       {"-"},
-    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}};
+    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {"-"},
+    {"备份该区数据库"},    {"恢复该区数据库…"}};
 
 platform::GroupBox& ZoneGroup(platform::Container& page) {
   if (auto* group = page.Find<platform::GroupBox>(kZoneGroup)) return *group;
