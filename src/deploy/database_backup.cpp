@@ -49,7 +49,9 @@ std::string DatabaseBackupFolder(const ServerLayout& layout) { return layout.myS
 
 std::vector<std::string> ListDatabaseBackups(const ServerLayout& layout, std::string_view databaseName) {
   std::vector<std::string> folders;
-  const auto entries = platform::ListMatchingEntries(DatabaseBackupFolder(layout) + "\\*");
+  const std::string root = DatabaseBackupFolder(layout);
+  if (!IsExistingFolder(root)) return folders;
+  const auto entries = platform::ListMatchingEntries(root + "\\*");
   for (const platform::DirectoryEntry& entry : entries.value_or(std::vector<platform::DirectoryEntry>{})) {
     if (entry.attributes.directory && !entry.attributes.link) folders.push_back(entry.name);
   }

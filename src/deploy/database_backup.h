@@ -30,7 +30,8 @@ std::string CurrentDatabaseBackupStamp();
 // <MySqlDir>\backup
 std::string DatabaseBackupFolder(const ServerLayout& layout);
 
-// The backups of the database in the backup folder, newest first: real folders only.
+// The backups of the database in the backup folder, newest first: real folders only, and
+// none when the backup folder is a junction or link.
 std::vector<std::string> ListDatabaseBackups(const ServerLayout& layout, std::string_view databaseName);
 
 // Copies the database folder aside under the first free name of the stamp's second, then

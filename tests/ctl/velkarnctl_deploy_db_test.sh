@@ -174,9 +174,11 @@ mapfile -t names < <(backups_field name)
 game_backup=${names[0]:-none}
 [[ $game_backup =~ ^top1-[0-9]{8}-[0-9]{6}$ ]] || fail "the backup's name is '$game_backup'"
 [[ -e $mysql/backup/$game_backup/cq_log.frm ]] || fail "the backup lacks the game's own table"
+folder_digest() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
+before=$(folder_digest "$mysql/data/top1")
 expect 1 db restore 1 ../data/top2 "${paths[@]}"
 contains "$tmp/err" "不是数据库“top1”的备份"
-same_files "$mysql/data/top1"
+[[ $(folder_digest "$mysql/data/top1") == "$before" ]] || fail "a refused restore changed top1"
 expect 0 db restore 1 "$game_backup" "${paths[@]}"
 contains "$tmp/out" '"result": "done"'
 diff -r "$mysql/backup/$game_backup" "$mysql/data/top1" >/dev/null || fail "top1 differs from the restored backup"
