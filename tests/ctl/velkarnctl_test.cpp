@@ -134,7 +134,8 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
   for (const char* command : {"settings show", "zones list", "zones show", "zones add", "zones modify",
                               "zones remove", "zones write-config", "zones check", "serverlist dump",
                               "serverlist build", "serverlist from-registry", "manifest show", "manifest verify",
-                              "start", "stop", "mysql", "web", "update check", "patch build"}) {
+                              "start", "stop", "mysql", "web", "update check", "patch build", "db backup",
+                              "db restore", "db backups"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
 }
