@@ -60,7 +60,8 @@ std::optional<ZoneDeploymentTarget> DeploymentTargetOf(CtlContext& context, cons
   for (const ZoneRow& row : ListZones(context.Layout())) {
     if (row.section != section) continue;
     return ZoneDeploymentTarget{{row.section, row.record.dir}, row.record.sqlDbName,
-                                row.programState == kDeployed, row.databaseState == kDeployed};
+                                row.programState == kDeployed, row.databaseState == kDeployed,
+                                DatabaseBackupsKeptFromText(context.settings.databaseBackupsKept)};
   }
   return std::nullopt;
 }

@@ -16,8 +16,9 @@ const std::set<std::string, std::less<>> kGlobalOptions = {"settings", "server-r
 std::vector<const Command*> AllCommands() {
   std::vector<const Command*> all;
   for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands(), DeployCommands(),
-                           InstallCommands(), ProcessCommands(), ZoneProcessCommands(), AddressCommands(), ManifestCommands(),
-                           ConsistencyCommands(), UpdateCommands(), PatchCommands()}) {
+                           InstallCommands(), ProcessCommands(), ZoneProcessCommands(), AddressCommands(),
+                           ManifestCommands(), ConsistencyCommands(), UpdateCommands(), PatchCommands(),
+                           DbCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;

@@ -1,6 +1,8 @@
 #include "deploy/deployment_page.h"
 
 #include "deploy/architecture_install.h"
+#include "deploy/database_backup.h"
+#include "deploy/database_backup_chooser.h"
 #include "deploy/download_window.h"
 #include "deploy/folder_operations.h"
 #include "operations/forwarding_host.h"
@@ -54,6 +56,8 @@ DeploymentPage::DeploymentPage(DeploymentPageLinks links)
   links_.zoneList.menuActions["部署该区服务端"] = [this] { DeployZone(); };
   links_.zoneList.menuActions["部署该区数据库"] = [this] { DeployZoneDatabase(); };
   links_.zoneList.menuActions["部署所有区MYSQL"] = [this] { DeployAllZoneDatabases(); };
+  links_.zoneList.menuActions["备份该区数据库"] = [this] { BackUpCurrentDatabase(); };
+  links_.zoneList.menuActions["恢复该区数据库…"] = [this] { RestoreCurrentDatabase(); };
   links_.deployMenu.onChoose = [this](const std::string& item) { InstallArchitecture(item); };
 }
 
@@ -70,7 +74,8 @@ std::optional<DeploymentTurn> DeploymentPage::TakeTurn() {
 
 ZoneDeploymentTarget DeploymentPage::CurrentTarget() const {
   const CurrentZone& zone = links_.zoneList.Current();
-  return {zone.Target(), zone.databaseName, zone.programState == kDeployed, zone.databaseState == kDeployed};
+  return {zone.Target(), zone.databaseName, zone.programState == kDeployed, zone.databaseState == kDeployed,
+          DatabaseBackupsKeptFromText(links_.settings.databaseBackupsKept)};
 }
 
 void DeploymentPage::StartWorker(DeploymentTurn turn, OperationHost& windowHost,
@@ -144,6 +149,48 @@ void DeploymentPage::DeployAllZoneDatabases() {
   // Blocks the window until done, as the copy of a few database folders is short.
   velkarn::DeployAllZoneDatabases(links_.settings.Layout(), names, *stepHost_);
   links_.zoneList.RefreshZoneList();
+}
+
+// Both run on the window's thread, which waits for the copy, as DeployAllZoneDatabases does;
+// their lines go to the notes box.
+void DeploymentPage::BackUpCurrentDatabase() {
+  auto turn = TakeTurn();
+  if (!turn) return;
+  const ZoneDeploymentTarget target = CurrentTarget();
+  const auto hold = links_.busyZones.TryHold(target.zone.section);
+  if (!hold) {
+    stepHost_->Tell({kZoneBusyText, "数据库备份", NoticeKind::Error});
+    return;
+  }
+  std::string backup;
+  const DatabaseBackupOptions options{CurrentDatabaseBackupStamp(), target.databaseBackupsKept};
+  if (!BackUpZoneDatabase(links_.settings.Layout(), target.databaseName, options, *notesHost_, &backup).IsDone()) {
+    return;
+  }
+  notesHost_->Tell({"数据库备份完成：" + backup, "数据库备份", NoticeKind::Information});
+}
+
+void DeploymentPage::RestoreCurrentDatabase() {
+  auto turn = TakeTurn();
+  if (!turn) return;
+  const ZoneDeploymentTarget target = CurrentTarget();
+  const auto hold = links_.busyZones.TryHold(target.zone.section);
+  if (!hold) {
+    stepHost_->Tell({kZoneBusyText, "恢复数据库", NoticeKind::Error});
+    return;
+  }
+  const ServerLayout layout = links_.settings.Layout();
+  const std::vector<std::string> backups = ListDatabaseBackups(layout, target.databaseName);
+  if (backups.empty()) {
+    notesHost_->Tell({"数据库 " + target.databaseName + " 还没有备份", "恢复数据库", NoticeKind::Information});
+    return;
+  }
+  const auto chosen = ChooseDatabaseBackup(links_.windows, links_.mainWindow, target.databaseName, backups);
+  if (!chosen) return;
+  const DatabaseBackupOptions options{CurrentDatabaseBackupStamp(), target.databaseBackupsKept};
+  const OperationResult restored = RestoreZoneDatabase(layout, target.databaseName, *chosen, options, *notesHost_);
+  links_.zoneList.RefreshZoneList();
+  if (restored.IsDone()) notesHost_->Tell({"数据库恢复完成", "恢复数据库", NoticeKind::Information});
 }
 
 void DeploymentPage::Started(const DeploymentProgress& progress) {

@@ -1,6 +1,7 @@
 #pragma once
 // The deployment actions of the windows: the menu "部署程序" (architecture installation)
-// and the zone list's "部署该区服务端", "部署该区数据库" and "部署所有区MYSQL", with the
+// and the zone list's "部署该区服务端", "部署该区数据库", "部署所有区MYSQL", "备份该区数据库"
+// and "恢复该区数据库…" (backups take the deployment turn too), with the
 // progress display "外形框_部署进度" on the page "主控制台". The work runs on one worker
 // thread at a time; the display is measured every second by the timer "时钟1".
 
@@ -43,6 +44,8 @@ class DeploymentPage final : private DeploymentWatch {
   void DeployZone();
   void DeployZoneDatabase();
   void DeployAllZoneDatabases();
+  void BackUpCurrentDatabase();
+  void RestoreCurrentDatabase();
 
   platform::GroupBox& frame;             // "外形框_部署进度"
   platform::ProgressBar& bar;            // "部署进度条"

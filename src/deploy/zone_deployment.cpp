@@ -1,5 +1,6 @@
 #include "deploy/zone_deployment.h"
 
+#include "deploy/database_backup.h"
 #include "deploy/folder_operations.h"
 #include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_directory.h"
@@ -94,6 +95,15 @@ OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const Zone
   watch.Started({MeasureFolder(source + "\\"), *folder});
 
   if (target.databaseDeployed) {
+    if (IsExistingFolder(*folder)) {
+      host.AppendProgressLine("正在部署：备份数据库...");
+      OperationResult saved = CopyDatabaseAside(layout, target.databaseName,
+                                                {CurrentDatabaseBackupStamp(), target.databaseBackupsKept}, host);
+      if (!saved.IsDone()) {
+        saved.reason = "数据库未能备份，没有重新部署，数据库未改动：" + saved.reason;
+        return Finish(host, watch, std::move(saved), "");
+      }
+    }
     host.AppendProgressLine("正在部署：清除数据库旧文件...");
     OperationResult removed = RemoveFolderBelow(*folder, layout.mySqlDir + "\\data");
     if (!removed.IsDone()) return Finish(host, watch, std::move(removed), "");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "deploy/database_backup_names.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
 #include "settings/server_layout.h"
@@ -23,6 +24,7 @@ struct ZoneDeploymentTarget {
   std::string databaseName;  // SqlDBName
   bool programDeployed = false;   // the list's program state read "已部署"
   bool databaseDeployed = false;  // the list's database state read "已部署"
+  int databaseBackupsKept = kDefaultDatabaseBackupsKept;  // backups beyond it are listed
 };
 
 // What the progress tick measures: the target folder's size against the source's.
@@ -64,7 +66,8 @@ OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeployme
 OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                               OperationHost& host);
 
-// Empties the database folder when it was deployed, copies the database template into it
+// Backs the database folder up and deletes it when it was deployed (a backup that can't
+// be made stops the redeployment with nothing deleted), copies the database template into it
 // and writes the zone's configuration files; ends with "数据库部署完成！".
 OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                           ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch);

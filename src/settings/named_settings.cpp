@@ -22,6 +22,7 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"ManifestPublicKey", &NamedSettings::manifestPublicKey},
     {"RarProgramPath", &NamedSettings::rarProgramPath},
     {"ZoneReadySeconds", &NamedSettings::zoneReadySeconds},
+    {"DatabaseBackupsKept", &NamedSettings::databaseBackupsKept},
 };
 
 }  // namespace
@@ -38,6 +39,7 @@ NamedSettings DefaultNamedSettings() {
   defaults.defaultDatabasePassword = "vjrx";
   defaults.updateServiceAddress = "http://127.0.0.1:8080/update";
   defaults.zoneReadySeconds = "60";
+  defaults.databaseBackupsKept = "5";
   return defaults;
 }
 

@@ -25,6 +25,7 @@ struct NamedSettings {
   std::string manifestPublicKey;       // ManifestPublicKey: 128 hex digits, X then Y
   std::string rarProgramPath;          // RarProgramPath: the RAR archiver of the 898 patch
   std::string zoneReadySeconds;        // ZoneReadySeconds: how long a zone start waits for a port
+  std::string databaseBackupsKept;     // DatabaseBackupsKept: older database backups are listed
 
   ServerLayout Layout() const { return {serverRoot, mySqlDir}; }
 };
@@ -32,7 +33,7 @@ struct NamedSettings {
 // The values a new settings file starts with. ManifestPublicKey starts empty: a package
 // manifest is used only once the operator has set the key its publisher signs with.
 // RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
-// archiver. ZoneReadySeconds starts at 60.
+// archiver. ZoneReadySeconds starts at 60, DatabaseBackupsKept at 5.
 NamedSettings DefaultNamedSettings();
 
 // Reads the settings file in `programDirectory`; a missing file is first created with the

@@ -28,7 +28,7 @@ const std::vector<platform::MenuItem> kMenuItems = {
     {"停止所有区服务器"},  {"-"},                {"部署所有区MYSQL"}, {"-"},
     {"增加一个区"},        {"修改"},             {"删除"},       {"-"},
     {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {kChangeAddressItem}, {"-"},
-    {kStartZoneWhenReadyItem}, {kStopZoneItem}};
+    {kStartZoneWhenReadyItem}, {kStopZoneItem},  {"-"},          {"备份该区数据库"}, {"恢复该区数据库…"}};
 
 platform::GroupBox& ZoneGroup(platform::Container& page) {
   if (auto* group = page.Find<platform::GroupBox>(kZoneGroup)) return *group;

@@ -2,7 +2,8 @@
 # Deploys zone databases with the real velkarnctl.exe and reads them with a real MariaDB
 # server: the demo packages' database template (made by MariaDB) copied to
 # <MySqlDir>\data\<SqlDBName> must be a database the server opens, with the template's rows,
-# under the name the zone's configuration files give the game servers.
+# under the name the zone's configuration files give the game servers; a database restored
+# from the backup a redeployment made must open with the game's rows.
 # Usage: velkarnctl_deploy_db_test.sh VELKARNCTL.EXE [EMULATOR...]
 set -u
 exe=$(realpath "$1")
@@ -161,8 +162,48 @@ start_server
 read_template_rows top1
 stop_server
 
+# The redeployment copied the game's database aside first; restoring that backup gives
+# MariaDB the game's rows and table again.
+backups_field() {  # FIELD: one line per listed backup
+  python3 -c 'import json, sys
+for b in json.load(open(sys.argv[1]))["backups"]: print(b[sys.argv[2]])' "$tmp/out" "$1"
+}
+expect 0 db backups 1 "${paths[@]}"
+mapfile -t names < <(backups_field name)
+((${#names[@]} == 1)) || fail "db backups 1 lists ${#names[@]} backups after one redeployment, not 1"
+game_backup=${names[0]:-none}
+[[ $game_backup =~ ^top1-[0-9]{8}-[0-9]{6}$ ]] || fail "the backup's name is '$game_backup'"
+[[ -e $mysql/backup/$game_backup/cq_log.frm ]] || fail "the backup lacks the game's own table"
+folder_digest() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
+before=$(folder_digest "$mysql/data/top1")
+expect 1 db restore 1 ../data/top2 "${paths[@]}"
+contains "$tmp/err" "不是数据库“top1”的备份"
+[[ $(folder_digest "$mysql/data/top1") == "$before" ]] || fail "a refused restore changed top1"
+expect 0 db restore 1 "$game_backup" "${paths[@]}"
+contains "$tmp/out" '"result": "done"'
+diff -r "$mysql/backup/$game_backup" "$mysql/data/top1" >/dev/null || fail "top1 differs from the restored backup"
+start_server
+query "restored top1" "SELECT money FROM top1.cq_user WHERE id = 1000001" "0"
+query "restored tables" "SHOW TABLES FROM top1" $'cq_config\ncq_item\ncq_log\ncq_user'
+query "restored check" "CHECK TABLE top1.cq_user, top1.cq_log" \
+  "top1.cq_user${tab}check${tab}status${tab}OK
+top1.cq_log${tab}check${tab}status${tab}OK"
+stop_server
+
+# The restore backed the redeployed database up first; with one backup kept, the older one
+# is marked, and both are still there.
+printf '[Settings]\r\nDatabaseBackupsKept=1\r\n' >"$tmp/VelkarnSettings.ini"
+expect 0 db backups 1 "${paths[@]}"
+mapfile -t names < <(backups_field name)
+mapfile -t old < <(backups_field old)
+[[ ${#names[@]} == 2 && ${names[1]:-} == "$game_backup" ]] || fail "after the restore: ${names[*]}"
+[[ ${old[*]:-} == "False True" ]] || fail "old marks: ${old[*]:-}"
+for name in "${names[@]}"; do [[ -d $mysql/backup/$name ]] || fail "$name is gone"; done
+[[ -e $mysql/backup/${names[0]:-none}/cq_user.frm && ! -e $mysql/backup/${names[0]:-none}/cq_log.frm ]] ||
+  fail "the newest backup is not the redeployed database"
+
 if ((failures)); then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "velkarnctl deploy-db: MariaDB reads every deployed zone database"
+echo "velkarnctl deploy-db and db restore: MariaDB reads every deployed and restored zone database"

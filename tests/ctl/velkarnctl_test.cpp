@@ -135,7 +135,7 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
                               "zones remove", "zones write-config", "zones check", "zones change-address", "serverlist dump",
                               "serverlist build", "serverlist from-registry", "manifest show", "manifest verify",
                               "start", "stop", "zone-start", "zone-stop", "mysql", "web", "update check",
-                              "patch build"}) {
+                              "patch build", "db backup", "db restore", "db backups"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
 }

@@ -1,6 +1,6 @@
 // The deployment actions on real windows: a zone chosen in the list is deployed by a
 // worker while the window stays live, the page refreshes and the completion box follows;
-// a second deployment while one runs is refused.
+// a second deployment while one runs is refused; a zone database is backed up from the menu.
 
 #include "deploy/deployment_page.h"
 
@@ -11,6 +11,7 @@
 #include "app/page_zone_config_options.h"
 #include "app/settings_page.h"
 #include "deploy/package_service_client.h"
+#include "platform/wide_text.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
 #include "util/file_utils.h"
@@ -119,6 +120,29 @@ TEST_F(DeploymentPageTest, ASecondDeploymentWhileOneRunsIsRefused) {
   EXPECT_EQ(refusal.texts, std::vector<std::wstring>{L"已有部署任务正在进行，请等它完成后再试。"});
   EXPECT_FALSE(deployment_.frame.Visible());
   EXPECT_FALSE(PathExists(scratch_ / "MySQL\\data\\top1"));
+}
+
+TEST_F(DeploymentPageTest, BacksTheChosenZonesDatabaseUpFromTheMenuAndTellsWhere) {
+  const std::string database = scratch_ / "MySQL\\data\\top1";
+  CreateDirectoryPath(database);
+  WriteFixtureFile(database + "\\cq_user.MYD", "the game's rows");
+  ChooseFirstZone();
+  ShownBox done;
+  WhenWindowAppears box(L"#32770", [&](HWND shown) {
+    done = ReadBox(shown);
+    SendMessageW(GetDlgItem(shown, IDOK), BM_CLICK, 0, 0);
+  });
+
+  zoneList_.menu.onChoose("备份该区数据库");
+
+  ASSERT_TRUE(box.Acted());
+  EXPECT_EQ(done.title, L"数据库备份");
+  ASSERT_EQ(done.texts.size(), 1u);
+  ASSERT_TRUE(done.texts[0].starts_with(L"数据库备份完成：top1-")) << platform::FromWideText(done.texts[0]);
+  const std::string backup = platform::FromWideText(done.texts[0].substr(done.texts[0].find(L'：') + 1));
+  EXPECT_EQ(ReadFixtureFile(scratch_ / "MySQL\\backup\\" + backup + "\\cq_user.MYD"), "the game's rows");
+  EXPECT_EQ(ReadFixtureFile(database + "\\cq_user.MYD"), "the game's rows");
+  EXPECT_NE(zoneList_.notes.Text().find("已备份数据库“top1”到 "), std::string::npos) << zoneList_.notes.Text();
 }
 
 TEST_F(DeploymentPageTest, InstallsAnArchitectureFromTheMenuThroughTheDownloadWindow) {

@@ -162,8 +162,13 @@ TEST_F(ZoneDeploymentTest, ADeployedDatabaseIsAskedAboutTwiceThenReplaced) {
                                                            "数据库部署|系统检测 你已部署top1是否重新部署该区服？"}));
   EXPECT_FALSE(PathExists(DatabaseFolder() + "\\stale.MYD"));
   EXPECT_EQ(ReadFixtureFile(DatabaseFolder() + "\\cq_user.MYD"), std::string(4000, 'u'));
-  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署：清除数据库旧文件...", "正在部署：创建数据库...",
-                                                            "正在部署：正在写入配置数据..."}));
+  const std::vector<std::string> lines = Lines(host_, "line ");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "正在部署：备份数据库...");
+  EXPECT_TRUE(lines[1].starts_with("已备份数据库“top1”到 " + layout_.mySqlDir + "\\backup\\top1-")) << lines[1];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+            (std::vector<std::string>{"正在部署：清除数据库旧文件...", "正在部署：创建数据库...",
+                                      "正在部署：正在写入配置数据..."}));
   EXPECT_EQ(host_.log.back(), "tell 部署完成|数据库部署完成！");
 }
 

@@ -1,0 +1,134 @@
+#include "deploy/database_backup.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "deploy/folder_operations.h"
+#include "platform/file_system.h"
+#include "platform/folder_copy.h"
+#include "process/process_names.h"
+#include "zones/zone_directory.h"
+
+namespace velkarn {
+namespace {
+
+constexpr char kRestoreTitle[] = "恢复数据库";
+
+bool MySqlRunning() { return ProcessRunning("mysqld-nt.exe") || ProcessRunning("mysqld.exe"); }
+
+// The checks both actions share: a database name of its own and MySQL stopped.
+OperationResult CheckDatabaseAction(std::string_view databaseName) {
+  if (!IsSingleFolderName(databaseName)) return OperationResult::Refused(kUnsafeDatabaseNameMessage);
+  if (MySqlRunning()) return OperationResult::Refused(kMySqlRunningBackupText);
+  return OperationResult::Done();
+}
+
+OperationResult CopyFailure(const platform::FolderCopyResult& copy) {
+  return OperationResult::Failed("有" + std::to_string(copy.failures) + "个文件或文件夹未能复制", copy.failedPath,
+                                 platform::DescribeSystemError(copy.error));
+}
+
+void ListOldBackups(const ServerLayout& layout, std::string_view databaseName, int kept, OperationHost& host) {
+  const std::vector<std::string> old = BackupsBeyondKept(ListDatabaseBackups(layout, databaseName), kept);
+  if (old.empty()) return;
+  std::string text = "以下旧备份可以删除：";
+  for (const std::string& name : old) text += "\r\n" + DatabaseBackupFolder(layout) + "\\" + name;
+  host.Tell({text, "数据库备份", NoticeKind::Information});
+}
+
+}  // namespace
+
+std::string CurrentDatabaseBackupStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_s(&local, &now);
+  return DatabaseBackupStamp(local);
+}
+
+std::string DatabaseBackupFolder(const ServerLayout& layout) { return layout.mySqlDir + "\\backup"; }
+
+std::vector<std::string> ListDatabaseBackups(const ServerLayout& layout, std::string_view databaseName) {
+  std::vector<std::string> folders;
+  const std::string root = DatabaseBackupFolder(layout);
+  if (!IsExistingFolder(root)) return folders;
+  const auto entries = platform::ListMatchingEntries(root + "\\*");
+  for (const platform::DirectoryEntry& entry : entries.value_or(std::vector<platform::DirectoryEntry>{})) {
+    if (entry.attributes.directory && !entry.attributes.link) folders.push_back(entry.name);
+  }
+  return DatabaseBackupsNewestFirst(folders, databaseName);
+}
+
+OperationResult CopyDatabaseAside(const ServerLayout& layout, std::string_view databaseName,
+                                  const DatabaseBackupOptions& options, OperationHost& host,
+                                  std::string* backupName) {
+  OperationResult checked = CheckDatabaseAction(databaseName);
+  if (!checked.IsDone()) return checked;
+  const std::string database = *ZoneDatabasePath(layout.mySqlDir, databaseName);
+  if (!IsExistingFolder(database)) {
+    return OperationResult::Refused("数据库“" + std::string(databaseName) + "”的文件夹不存在，没有可备份的内容：" +
+                                    database);
+  }
+  const std::string root = DatabaseBackupFolder(layout);
+  OperationResult made = MakeFolder(root);
+  if (!made.IsDone()) return made;
+  if (!IsExistingFolder(root)) return OperationResult::Failed("备份文件夹不是真实的文件夹", root, "");
+  std::string name;
+  for (int ordinal = 1; name.empty() || platform::QueryPathAttributes(root + "\\" + name); ++ordinal) {
+    name = DatabaseBackupName(databaseName, options.stamp, ordinal);
+  }
+  const std::string backup = root + "\\" + name;
+  const platform::FolderCopyResult copy = platform::CopyFolder(database, backup);
+  if (!copy.ok) {
+    OperationResult failed = CopyFailure(copy);
+    if (IsExistingFolder(backup)) RemoveFolderBelow(backup, root);
+    return failed;
+  }
+  host.AppendProgressLine("已备份数据库“" + std::string(databaseName) + "”到 " + backup);
+  if (backupName) *backupName = name;
+  ListOldBackups(layout, databaseName, options.kept, host);
+  return OperationResult::Done();
+}
+
+OperationResult BackUpZoneDatabase(const ServerLayout& layout, std::string_view databaseName,
+                                   const DatabaseBackupOptions& options, OperationHost& host,
+                                   std::string* backupName) {
+  return Report(host, CopyDatabaseAside(layout, databaseName, options, host, backupName), "数据库备份");
+}
+
+OperationResult RestoreZoneDatabase(const ServerLayout& layout, std::string_view databaseName,
+                                    std::string_view backupName, const DatabaseBackupOptions& options,
+                                    OperationHost& host) {
+  OperationResult checked = CheckDatabaseAction(databaseName);
+  if (!checked.IsDone()) return Report(host, std::move(checked), kRestoreTitle);
+  const std::vector<std::string> backups = ListDatabaseBackups(layout, databaseName);
+  if (!IsSingleFolderName(backupName) || std::find(backups.begin(), backups.end(), backupName) == backups.end()) {
+    return Report(host,
+                  OperationResult::Refused("“" + std::string(backupName) + "”不是数据库“" + std::string(databaseName) +
+                                           "”的备份"),
+                  kRestoreTitle);
+  }
+  if (!host.Ask({"将用备份 " + std::string(backupName) + " 替换数据库 " + std::string(databaseName) +
+                     "（当前数据库先备份）",
+                 kRestoreTitle, QuestionKind::YesNo})) {
+    return OperationResult::Refused("");
+  }
+  const std::string dataFolder = layout.mySqlDir + "\\data";
+  const std::string database = *ZoneDatabasePath(layout.mySqlDir, databaseName);
+  if (IsExistingFolder(database)) {
+    OperationResult saved = CopyDatabaseAside(layout, databaseName, options, host);
+    if (!saved.IsDone()) {
+      saved.reason = "当前数据库未能备份，没有恢复：" + saved.reason;
+      return Report(host, std::move(saved), kRestoreTitle);
+    }
+    OperationResult removed = RemoveFolderBelow(database, dataFolder);
+    if (!removed.IsDone()) return Report(host, std::move(removed), kRestoreTitle);
+    host.AppendProgressLine("已删除数据库文件夹 " + database);
+  }
+  const platform::FolderCopyResult copy =
+      platform::CopyFolder(DatabaseBackupFolder(layout) + "\\" + std::string(backupName), database);
+  if (!copy.ok) return Report(host, CopyFailure(copy), kRestoreTitle);
+  host.AppendProgressLine("已用备份 " + std::string(backupName) + " 恢复数据库 " + std::string(databaseName));
+  return OperationResult::Done();
+}
+
+}  // namespace velkarn

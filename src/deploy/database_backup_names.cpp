@@ -1,0 +1,84 @@
+#include "deploy/database_backup_names.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace velkarn {
+namespace {
+
+constexpr std::size_t kStampLength = 15;  // yyyyMMdd-HHmmss
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The stamp and ordinal of a backup name of `databaseName`; ordinal 0 when it is none.
+struct BackupParts {
+  std::string_view stamp;
+  int ordinal = 0;
+};
+
+BackupParts PartsOf(std::string_view folderName, std::string_view databaseName) {
+  if (databaseName.empty() || !folderName.starts_with(databaseName)) return {};
+  std::string_view rest = folderName.substr(databaseName.size());
+  if (rest.size() < 1 + kStampLength || rest[0] != '-') return {};
+  const std::string_view stamp = rest.substr(1, kStampLength);
+  if (!AllDigits(stamp.substr(0, 8)) || stamp[8] != '-' || !AllDigits(stamp.substr(9))) return {};
+  rest = rest.substr(1 + kStampLength);
+  if (rest.empty()) return {stamp, 1};
+  if (rest[0] != '-' || !AllDigits(rest.substr(1)) || rest[1] == '0') return {};
+  int ordinal = 0;
+  const auto [end, error] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), ordinal);
+  if (error != std::errc() || end != rest.data() + rest.size() || ordinal < 2) return {};
+  return {stamp, ordinal};
+}
+
+}  // namespace
+
+std::string DatabaseBackupStamp(const std::tm& localTime) {
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &localTime);
+  return std::string(text, length);
+}
+
+std::string DatabaseBackupName(std::string_view databaseName, std::string_view stamp, int ordinal) {
+  std::string name = std::string(databaseName) + "-" + std::string(stamp);
+  if (ordinal > 1) name += "-" + std::to_string(ordinal);
+  return name;
+}
+
+bool IsDatabaseBackupName(std::string_view folderName, std::string_view databaseName) {
+  return PartsOf(folderName, databaseName).ordinal > 0;
+}
+
+std::vector<std::string> DatabaseBackupsNewestFirst(const std::vector<std::string>& folderNames,
+                                                    std::string_view databaseName) {
+  std::vector<std::string> backups;
+  for (const std::string& name : folderNames) {
+    if (IsDatabaseBackupName(name, databaseName)) backups.push_back(name);
+  }
+  std::sort(backups.begin(), backups.end(), [databaseName](const std::string& a, const std::string& b) {
+    const BackupParts left = PartsOf(a, databaseName);
+    const BackupParts right = PartsOf(b, databaseName);
+    if (left.stamp != right.stamp) return left.stamp > right.stamp;
+    return left.ordinal > right.ordinal;
+  });
+  return backups;
+}
+
+std::vector<std::string> BackupsBeyondKept(const std::vector<std::string>& newestFirst, int kept) {
+  const std::size_t keep = kept < 0 ? 0 : static_cast<std::size_t>(kept);
+  if (newestFirst.size() <= keep) return {};
+  return {newestFirst.begin() + static_cast<std::ptrdiff_t>(keep), newestFirst.end()};
+}
+
+int DatabaseBackupsKeptFromText(std::string_view text) {
+  int kept = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kept);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || kept < 0) {
+    return kDefaultDatabaseBackupsKept;
+  }
+  return kept;
+}
+
+}  // namespace velkarn

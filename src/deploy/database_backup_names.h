@@ -1,0 +1,37 @@
+#pragma once
+// The names of zone database backups in <MySqlDir>\backup: "<SqlDBName>-yyyyMMdd-HHmmss"
+// in local time, and "-2", "-3", … after it for further backups of the same second. Which
+// folder names are backups of a database, their order (newest first) and which of them
+// lie beyond the number the operator keeps.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velkarn {
+
+inline constexpr int kDefaultDatabaseBackupsKept = 5;
+
+// "yyyyMMdd-HHmmss" of a broken-down local time.
+std::string DatabaseBackupStamp(const std::tm& localTime);
+
+// The `ordinal`-th backup name of a second: the plain name for 1, "-<ordinal>" added after.
+std::string DatabaseBackupName(std::string_view databaseName, std::string_view stamp, int ordinal);
+
+// Whether `folderName` is a backup name of `databaseName`, as DatabaseBackupName makes them.
+bool IsDatabaseBackupName(std::string_view folderName, std::string_view databaseName);
+
+// The backup names of `databaseName` among `folderNames`, newest first: by stamp, then by
+// ordinal, both descending. Other names are left out.
+std::vector<std::string> DatabaseBackupsNewestFirst(const std::vector<std::string>& folderNames,
+                                                    std::string_view databaseName);
+
+// The backups beyond the first `kept` of a newest-first list; none when `kept` is not
+// below the count. A negative count keeps none.
+std::vector<std::string> BackupsBeyondKept(const std::vector<std::string>& newestFirst, int kept);
+
+// The kept count a setting's text gives: a whole number from 0 up; the default otherwise.
+int DatabaseBackupsKeptFromText(std::string_view text);
+
+}  // namespace velkarn

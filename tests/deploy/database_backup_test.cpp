@@ -1,0 +1,269 @@
+// Backing a zone database up and restoring it on the scratch drive: what lands in the
+// backup folder and the database folder, byte for byte, what the operator is asked and
+// told, and that nothing happens while a MySQL server runs.
+
+#include "deploy/database_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "deploy/zone_deployment.h"
+#include "platform/file_system.h"
+#include "platform/processes.h"
+#include "standins/loopback_client.h"
+#include "support/recording_host.h"
+#include "support/scratch_directory.h"
+#include "support/standin_programs.h"
+#include "util/file_utils.h"
+#include "zoneconfig/zone_config_options.h"
+#include "zones/zone_directory.h"
+
+namespace velkarn {
+namespace {
+
+using testing::PathExists;
+using testing::ReadFixtureFile;
+using testing::RecordingHost;
+using testing::ScratchDirectory;
+using testing::WriteFixtureFile;
+
+// Creates the folder with its missing parents.
+void MakeFixtureDirectory(const std::string& path) { ASSERT_TRUE(CreateDirectoryPath(path)) << path; }
+
+using FolderFiles = std::map<std::string, std::string>;  // relative path -> bytes
+
+// Every file below `folder` with its bytes, subfolders included.
+FolderFiles ReadFolder(const std::string& folder, const std::string& prefix = "") {
+  FolderFiles files;
+  for (const auto& entry : platform::ListMatchingEntries(folder + "\\*").value_or(std::vector<platform::DirectoryEntry>{})) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = folder + "\\" + entry.name;
+    if (entry.attributes.directory) {
+      files.merge(ReadFolder(path, prefix + entry.name + "\\"));
+    } else {
+      files[prefix + entry.name] = ReadFixtureFile(path);
+    }
+  }
+  return files;
+}
+
+std::vector<std::string> Lines(const RecordingHost& host, std::string_view prefix) {
+  std::vector<std::string> lines;
+  for (const std::string& entry : host.log) {
+    if (entry.starts_with(prefix)) lines.push_back(entry.substr(prefix.size()));
+  }
+  return lines;
+}
+
+class DatabaseBackupTest : public ::testing::Test {
+ protected:
+  DatabaseBackupTest() : layout_{scratch_ / "VARazore", scratch_ / "MySQL"} {
+    MakeFixtureDirectory(Database() + "\\sub");
+    WriteFixtureFile(Database() + "\\cq_user.MYD", std::string("\x00\xff\r\n\x1a\x80 player", 15));
+    WriteFixtureFile(Database() + "\\cq_user.frm", std::string(70000, '\xfe'));
+    WriteFixtureFile(Database() + "\\sub\\db.opt", "default-character-set=gbk\n");
+    original_ = ReadFolder(Database());
+  }
+
+  std::string Database() const { return layout_.mySqlDir + "\\data\\top1"; }
+  std::string Backups() const { return layout_.mySqlDir + "\\backup"; }
+  DatabaseBackupOptions At(const char* stamp, int kept = 5) const { return {stamp, kept}; }
+
+  ScratchDirectory scratch_{"database-backup"};
+  ServerLayout layout_;
+  FolderFiles original_;
+  RecordingHost host_;
+};
+
+TEST_F(DatabaseBackupTest, ABackupRestoredGivesTheDatabaseBackByteForByte) {
+  std::string backup;
+  ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_, &backup).IsDone());
+  EXPECT_EQ(backup, "top1-20261215-101500");
+  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101500"), original_);
+
+  WriteFixtureFile(Database() + "\\cq_user.MYD", "changed by the game");
+  WriteFixtureFile(Database() + "\\cq_log.MYD", "a table added later");
+  ASSERT_TRUE(platform::DeleteOneFile(Database() + "\\sub\\db.opt"));
+  const FolderFiles changed = ReadFolder(Database());
+
+  RecordingHost host;
+  host.AnswerNext(true);
+  const OperationResult result = RestoreZoneDatabase(layout_, "top1", backup, At("20261215-101700"), host);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_EQ(ReadFolder(Database()), original_);
+  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101700"), changed) << "the replaced database was kept";
+  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101500"), original_) << "the backup stays";
+  EXPECT_EQ(Lines(host, "ask "),
+            (std::vector<std::string>{"恢复数据库|将用备份 top1-20261215-101500 替换数据库 top1（当前数据库先备份）"}));
+  EXPECT_EQ(Lines(host, "line "),
+            (std::vector<std::string>{"已备份数据库“top1”到 " + Backups() + "\\top1-20261215-101700",
+                                      "已删除数据库文件夹 " + Database(),
+                                      "已用备份 top1-20261215-101500 恢复数据库 top1"}));
+  EXPECT_TRUE(host.notices.empty());
+}
+
+TEST_F(DatabaseBackupTest, ADeclinedRestoreChangesNothing) {
+  ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
+  WriteFixtureFile(Database() + "\\cq_user.MYD", "changed by the game");
+  const FolderFiles changed = ReadFolder(Database());
+
+  RecordingHost host;
+  host.AnswerNext(false);
+  EXPECT_FALSE(RestoreZoneDatabase(layout_, "top1", "top1-20261215-101500", At("20261215-101700"), host).IsDone());
+  EXPECT_EQ(ReadFolder(Database()), changed);
+  EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
+}
+
+TEST_F(DatabaseBackupTest, BackupsOfOneSecondGetNumberedNames) {
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
+  EXPECT_EQ(ListDatabaseBackups(layout_, "top1"),
+            (std::vector<std::string>{"top1-20261215-101500-3", "top1-20261215-101500-2", "top1-20261215-101500"}));
+  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101500-3"), original_);
+}
+
+TEST_F(DatabaseBackupTest, BackupsBeyondTheKeptCountAreListedAndNoneIsDeleted) {
+  const char* stamps[] = {"20261215-100000", "20261215-110000", "20261215-120000", "20261215-130000"};
+  for (const char* stamp : stamps) ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At(stamp, 2), host_).IsDone());
+
+  const std::vector<std::string> told = Lines(host_, "tell ");
+  ASSERT_EQ(told.size(), 2u) << "after the third and the fourth backup";
+  EXPECT_EQ(told[0], "数据库备份|以下旧备份可以删除：\r\n" + Backups() + "\\top1-20261215-100000");
+  EXPECT_EQ(told[1], "数据库备份|以下旧备份可以删除：\r\n" + Backups() + "\\top1-20261215-110000\r\n" + Backups() +
+                         "\\top1-20261215-100000");
+  EXPECT_EQ(host_.notices[1].kind, NoticeKind::Information);
+  EXPECT_EQ(ListDatabaseBackups(layout_, "top1").size(), 4u);
+}
+
+TEST_F(DatabaseBackupTest, RestoreTakesOnlyABackupOfItsOwnDatabase) {
+  ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
+  MakeFixtureDirectory(Backups() + "\\top2-20261215-101500");
+  WriteFixtureFile(Backups() + "\\top2-20261215-101500\\cq_user.MYD", "another zone's");
+  MakeFixtureDirectory(Backups() + "\\notes");
+  MakeFixtureDirectory(layout_.mySqlDir + "\\data\\top1-20261215-101500");
+  WriteFixtureFile(Database() + "\\cq_user.MYD", "current");
+  const FolderFiles current = ReadFolder(Database());
+
+  const char* names[] = {"top2-20261215-101500", "notes", "", "..", "..\\data\\top1-20261215-101500",
+                         "top1-20261215-101500\\..\\top2-20261215-101500", "top1-20261215-101501",
+                         "top1-20261215-101500."};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    RecordingHost host;
+    host.AnswerNext(true);
+    const OperationResult result = RestoreZoneDatabase(layout_, "top1", name, At("20261215-101700"), host);
+    EXPECT_EQ(result.outcome, OperationOutcome::Refused);
+    EXPECT_TRUE(Lines(host, "ask ").empty());
+    EXPECT_EQ(Lines(host, "tell "), (std::vector<std::string>{"恢复数据库|“" + std::string(name) + "”不是数据库“top1”的备份"}));
+  }
+  EXPECT_EQ(ReadFolder(Database()), current);
+  EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
+}
+
+TEST_F(DatabaseBackupTest, AnUnsafeDatabaseNameOrAMissingFolderIsRefused) {
+  struct Case {
+    const char* database;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"..", kUnsafeDatabaseNameMessage},
+      {"", kUnsafeDatabaseNameMessage},
+      {"top1\\..\\..", kUnsafeDatabaseNameMessage},
+      {"top9", "数据库“top9”的文件夹不存在，没有可备份的内容：" + layout_.mySqlDir + "\\data\\top9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.database);
+    RecordingHost host;
+    EXPECT_EQ(BackUpZoneDatabase(layout_, c.database, At("20261215-101500"), host).outcome, OperationOutcome::Refused);
+    EXPECT_EQ(Lines(host, "tell "), (std::vector<std::string>{"数据库备份|" + c.notice}));
+  }
+  EXPECT_FALSE(PathExists(Backups()));
+}
+
+TEST_F(DatabaseBackupTest, NothingIsBackedUpOrRestoredWhileMySqlRuns) {
+  ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
+  WriteFixtureFile(Database() + "\\cq_user.MYD", "current");
+  const FolderFiles current = ReadFolder(Database());
+
+  const std::string server = layout_.mySqlDir + "\\bin\\mysqld-nt.exe";
+  testing::PlaceStandIn("mysqld-nt.exe", server);
+  WriteFixtureFile(layout_.mySqlDir + "\\my.ini", "[mysqld]\r\nport=" + std::to_string(testing::FreeLoopbackPort()) + "\r\n");
+  const auto id = platform::StartProgram(server, "", layout_.mySqlDir + "\\bin");
+  ASSERT_TRUE(id);
+  testing::WaitForStartLines(testing::StartLogOf(server), 1);
+
+  RecordingHost backupHost;
+  const OperationResult backup = BackUpZoneDatabase(layout_, "top1", At("20261215-101600"), backupHost);
+  RecordingHost restoreHost;
+  restoreHost.AnswerNext(true);
+  const OperationResult restore =
+      RestoreZoneDatabase(layout_, "top1", "top1-20261215-101500", At("20261215-101700"), restoreHost);
+  EXPECT_TRUE(platform::TerminateProcessById(*id, 0));
+
+  EXPECT_EQ(backup.outcome, OperationOutcome::Refused);
+  EXPECT_EQ(restore.outcome, OperationOutcome::Refused);
+  EXPECT_EQ(Lines(backupHost, "tell "), (std::vector<std::string>{std::string("数据库备份|") + kMySqlRunningBackupText}));
+  EXPECT_EQ(Lines(restoreHost, "tell "), (std::vector<std::string>{std::string("恢复数据库|") + kMySqlRunningBackupText}));
+  EXPECT_TRUE(Lines(restoreHost, "ask ").empty());
+  EXPECT_EQ(ReadFolder(Database()), current);
+  EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
+}
+
+// The redeployment of a deployed database, which deletes the database folder.
+class DatabaseRedeploymentTest : public DatabaseBackupTest {
+ protected:
+  class NoWatch final : public DeploymentWatch {
+   public:
+    void Started(const DeploymentProgress&) override {}
+    void Ended() override {}
+  };
+
+  DatabaseRedeploymentTest() {
+    MakeFixtureDirectory(layout_.serverRoot + "\\config");
+    WriteFixtureFile(layout_.ServerConfigPath(), "[Eail_bak]\r\nbiaoshi=未知服务端\r\n");
+    MakeFixtureDirectory(DatabaseTemplateFolder(layout_));
+    WriteFixtureFile(DatabaseTemplateFolder(layout_) + "\\cq_user.MYD", "template");
+    MakeFixtureDirectory(layout_.GameServerFolder() + "\\1区");
+  }
+
+  OperationResult Redeploy() {
+    return RunZoneDatabaseDeployment(layout_, target_, options_, host_, watch_);
+  }
+
+  ZoneDeploymentTarget target_{{"1", "1区"}, "top1", false, true, 5};
+  FixedZoneConfigOptions options_{"127.0.0.1", "127.0.0.1", true, true};
+  NoWatch watch_;
+};
+
+TEST_F(DatabaseRedeploymentTest, TheDatabaseIsBackedUpBeforeItIsReplaced) {
+  const OperationResult result = Redeploy();
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  const std::vector<std::string> backups = ListDatabaseBackups(layout_, "top1");
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(ReadFolder(Backups() + "\\" + backups[0]), original_);
+  EXPECT_EQ(ReadFolder(Database()), (FolderFiles{{"cq_user.MYD", "template"}}));
+  const std::vector<std::string> lines = Lines(host_, "line ");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "正在部署：备份数据库...");
+  EXPECT_EQ(lines[1], "已备份数据库“top1”到 " + Backups() + "\\" + backups[0]);
+  EXPECT_EQ(lines[2], "正在部署：清除数据库旧文件...");
+}
+
+TEST_F(DatabaseRedeploymentTest, ABackupThatCantBeMadeStopsTheRedeploymentWithTheDatabaseUntouched) {
+  WriteFixtureFile(Backups(), "a file where the backup folder belongs");
+
+  const OperationResult result = Redeploy();
+
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  EXPECT_EQ(ReadFolder(Database()), original_);
+  ASSERT_EQ(host_.notices.size(), 1u);
+  EXPECT_EQ(host_.notices[0].kind, NoticeKind::Error);
+  EXPECT_TRUE(host_.notices[0].text.starts_with("数据库未能备份，没有重新部署，数据库未改动：")) << host_.notices[0].text;
+  EXPECT_EQ(std::count(host_.log.begin(), host_.log.end(), "line 正在部署：清除数据库旧文件..."), 0);
+}
+
+}  // namespace
+}  // namespace velkarn
