@@ -1,5 +1,7 @@
 #include "process/zone_start_stop.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <set>
 
@@ -99,20 +101,33 @@ std::optional<std::vector<RunningProcess>> RunningProcesses(const std::string& f
   return found;
 }
 
+// Whether the process is still in the system's list; a list that can't be taken counts
+// as alive, so the wait goes on to its limit.
+bool ProcessAlive(std::uint32_t processId) {
+  const auto processes = platform::SnapshotProcesses();
+  return !processes || std::any_of(processes->begin(), processes->end(), [&](const platform::ProcessEntry& entry) {
+           return entry.id == processId;
+         });
+}
+
 class ZoneStart {
  public:
   ZoneStart(const ZoneReadiness& readiness, OperationHost& host) : readiness_(readiness), host_(host) {}
 
-  // Probes until the port accepts or the limit has passed in pauses.
-  bool WaitUntilListening(const std::string& name, int port) {
+  enum class Wait { Ready, TimedOut, Exited };
+
+  // Probes until the port accepts or the limit has passed in pauses. A program this start
+  // launched (`startedId`) that ends meanwhile will never listen: the wait ends there.
+  Wait WaitUntilListening(const std::string& name, int port, std::uint32_t startedId = 0) {
     host_.AppendProgressLine("等待" + name + "在端口" + PortText(port) + "就绪...");
     const long long pauses = static_cast<long long>(readiness_.limitSeconds) * 1000 / kZoneReadyStepMs;
     for (long long pause = 0;; ++pause) {
       if (readiness_.probe(port)) {
         host_.AppendProgressLine(name + " 端口" + PortText(port) + "已就绪");
-        return true;
+        return Wait::Ready;
       }
-      if (pause >= pauses) return false;
+      if (startedId != 0 && !ProcessAlive(startedId)) return Wait::Exited;
+      if (pause >= pauses) return Wait::TimedOut;
       host_.Pause(kZoneReadyStepMs);
     }
   }
@@ -150,7 +165,15 @@ class ZoneStart {
       host_.AppendProgressLine("已启动" + name + "（进程号" + std::to_string(*id) + "）：" + program.path);
     }
     if (program.port != 0) {
-      if (!WaitUntilListening(name, program.port)) {
+      const Wait wait = WaitUntilListening(name, program.port, step.state == "started" ? step.processId : 0);
+      if (wait == Wait::Exited) {
+        step.state = "exited";
+        steps.push_back(step);
+        return OperationResult::Failed(name + "启动后已退出（进程号" + std::to_string(step.processId) +
+                                           "），未在端口" + PortText(program.port) + "就绪，已停止启动该区",
+                                       program.path, "");
+      }
+      if (wait == Wait::TimedOut) {
         step.state = "timed-out";
         steps.push_back(step);
         return TimedOut(name, program.port, program.path);
@@ -177,7 +200,7 @@ std::string DescribeZoneSteps(const std::vector<ZoneProgramStep>& steps) {
   static const std::pair<std::string_view, const char*> kStateWords[] = {
       {"ready", "已就绪"},           {"started", "已启动"},        {"running", "已在运行"},
       {"ended", "已结束"},           {"not-ended", "未能结束"},    {"timed-out", "等待就绪超时"},
-      {"port-taken", "端口已被占用"}};
+      {"port-taken", "端口已被占用"}, {"exited", "启动后已退出"}};
   std::string text;
   for (const ZoneProgramStep& step : steps) {
     std::string words = step.state;
@@ -224,7 +247,7 @@ ZoneProcessesReport StartZoneWhenReady(const ServerLayout& layout, const std::st
   if (!msgPort || *msgPort < 1 || *msgPort > 65535) return refuse("读不出MsgServer的端口：" + record.msgServer);
 
   ZoneStart start(readiness, host);
-  if (!start.WaitUntilListening("MySQL", *sqlPort)) {
+  if (start.WaitUntilListening("MySQL", *sqlPort) != ZoneStart::Wait::Ready) {
     report.steps.push_back({"MySQL", "", *sqlPort, 0, "timed-out"});
     report.result = start.TimedOut("MySQL", *sqlPort, "");
     return Told(host, std::move(report), kStartTitle);

@@ -43,7 +43,8 @@ struct ZoneProgramStep {
   std::string path;     // the program file; empty for MySQL
   int port = 0;         // the port its gate waited for; 0 for none
   std::uint32_t processId = 0;
-  std::string state;    // "ready", "started", "running", "ended", "not-ended", "timed-out", "port-taken"
+  // "ready", "started", "running", "ended", "not-ended", "timed-out", "port-taken", "exited"
+  std::string state;
 };
 
 struct ZoneProcessesReport {

@@ -224,6 +224,42 @@ TEST_F(ZoneStartStopTest, AGateNotMetInTimeStopsTheSequenceNamingTheProgramAndPo
   }
 }
 
+TEST_F(ZoneStartStopTest, AProgramThatEndsRightAfterItsStartEndsTheWaitAtOnce) {
+  const PlacedZone zone = PlaceZone("1", "S1", true);
+  const std::string mySql = PlaceMySql();
+  ASSERT_TRUE(platform::StartProgram(mySql, "", ContainingDirectory(mySql)));
+  // Another message server holds the zone's message port, so the zone's own one ends
+  // at once; the probe doesn't see the holder, as if the port were free at the start.
+  const std::string holder = scratch_ / "holder\\MsgServer.exe";
+  CreateDirectoryPath(scratch_ / "holder");
+  WriteFixtureFile(holder, ReadFixtureFile(zone.msg));
+  ASSERT_TRUE(platform::StartProgram(holder, "", scratch_ / "holder"));
+  for (int wait = 0; wait < 100 && !(Listening(zone.msgPort) && Listening(sqlPort_)); ++wait) Sleep(100);
+  ASSERT_TRUE(Listening(zone.msgPort));
+  const PortProbe probe = [&](int port) { return port != zone.msgPort && Listening(port); };
+
+  // Pauses take their real time here, so the program's end is seen as it happens.
+  struct SleepingHost final : OperationHost {
+    bool Ask(const Question&) override { return false; }
+    void Tell(const Notice&) override {}
+    void AppendProgressLine(std::string_view) override {}
+    void SetProgress(int, int) override {}
+    void Pause(int milliseconds) override {
+      ++pauses;
+      Sleep(milliseconds);
+    }
+    int pauses = 0;
+  } host;
+  const ZoneProcessesReport report = StartZoneWhenReady(layout_, "1", {60, probe}, host);
+  EXPECT_EQ(report.result.outcome, OperationOutcome::Failed);
+  EXPECT_NE(report.result.reason.find("MsgServer.exe启动后已退出"), std::string::npos) << report.result.reason;
+  EXPECT_EQ(report.steps.back().state, "exited");
+  // Far fewer pauses than the 240 of the limit; the NPC server was never started.
+  EXPECT_LT(host.pauses, 40);
+  EXPECT_TRUE(ReadStartLines(StartLogOf(zone.npc)).empty());
+  EXPECT_TRUE(Listening(zone.msgPort));
+}
+
 TEST_F(ZoneStartStopTest, AZoneThatCantBeStartedIsRefusedBeforeAnythingRuns) {
   const PlacedZone zone = PlaceZone("1", "S1", true);
   const std::string good = registry_;
