@@ -12,21 +12,8 @@
 
 #include "deploy/zip_extraction.h"
 #include "operations/operation_result.h"
+#include "operations/silent_host.h"
 #include "platform/wide_text.h"
-
-namespace {
-
-// Takes every report silently: the benchmark times the extraction, not a window.
-class QuietHost final : public velkarn::OperationHost {
- public:
-  bool Ask(const velkarn::Question&) override { return false; }
-  void Tell(const velkarn::Notice&) override {}
-  void AppendProgressLine(std::string_view) override {}
-  void SetProgress(int, int) override {}
-  void Pause(int) override {}
-};
-
-}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   using namespace velkarn;
@@ -36,7 +23,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::string archive = platform::FromWideText(argv[1]);
   const std::string target = platform::FromWideText(argv[2]);
-  QuietHost host;
+  SilentHost host;
   ZipExtraction extraction;
   const double micros =
       bench::ElapsedMicroseconds([&] { extraction = ExtractZipArchive(archive, target, host); });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clienttools/patch_zip_packer.h"
+#include "operations/silent_host.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -19,15 +20,6 @@ constexpr int kDone = 0;
 constexpr int kFailed = 2;
 constexpr int kBadCommand = 7;
 
-// A host that shows nothing: the stand-in has no window.
-class SilentHost final : public velkarn::OperationHost {
- public:
-  bool Ask(const velkarn::Question&) override { return false; }
-  void Tell(const velkarn::Notice&) override {}
-  void AppendProgressLine(std::string_view) override {}
-  void SetProgress(int, int) override {}
-  void Pause(int) override {}
-};
 
 // The arguments after the program, as the system splits the command line.
 std::vector<std::wstring> Arguments() {
