@@ -11,6 +11,7 @@
 #include "platform/tcp_probe.h"
 #include "util/file_utils.h"
 #include "util/gbk_text.h"
+#include "util/process_utils.h"
 #include "util/text_rules.h"
 #include "zoneconfig/msg_port_patch.h"
 #include "zones/zone_directory.h"
@@ -90,13 +91,12 @@ struct RunningProcess {
 // satisfies `keep`.
 template <typename Keep>
 std::optional<std::vector<RunningProcess>> RunningProcesses(const std::string& fileName, Keep keep) {
-  const auto snapshot = platform::SnapshotProcesses();
-  if (!snapshot) return std::nullopt;
+  const ProcessIdList named = ProcessIdsByName(fileName);
+  if (named.count < 0) return std::nullopt;
   std::vector<RunningProcess> found;
-  for (const platform::ProcessEntry& entry : *snapshot) {
-    if (!EqualsIgnoringAsciiCase(entry.executableName, fileName)) continue;
-    std::string path = platform::ProcessImagePath(entry.id);
-    if (!path.empty() && keep(path)) found.push_back({entry.id, std::move(path)});
+  for (const std::uint32_t id : named.ids) {
+    std::string path = platform::ProcessImagePath(id);
+    if (!path.empty() && keep(path)) found.push_back({id, std::move(path)});
   }
   return found;
 }

@@ -12,6 +12,7 @@
 #include "process/process_names.h"
 #include "process/server_services.h"
 #include "process/zone_processes.h"
+#include "recording_panel.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
 #include "util/file_utils.h"
@@ -22,18 +23,10 @@ namespace velkarn {
 namespace {
 
 using testing::ReadFixtureFile;
+using testing::RecordingPanel;
 using testing::RecordingHost;
 using testing::ScratchDirectory;
 using testing::WriteFixtureFile;
-
-class RecordingPanel final : public ServicePanel {
- public:
-  void ShowMySqlStatus(bool running) override { mySql.push_back(running); }
-  void ShowWebServerStatus(bool running) override { web.push_back(running); }
-  void ShowNotes(bool visible) override { notes.push_back(visible); }
-  void EnableMySqlReinstall(bool enabled) override { reinstallEnabled.push_back(enabled); }
-  std::vector<bool> mySql, web, notes, reinstallEnabled;
-};
 
 using namespace std::chrono_literals;
 

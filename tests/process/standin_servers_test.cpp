@@ -16,6 +16,7 @@
 #include "process/server_services.h"
 #include "process/zone_processes.h"
 #include "standins/loopback_client.h"
+#include "recording_panel.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
 #include "support/standin_programs.h"
@@ -36,6 +37,7 @@ using testing::FreeLoopbackPort;
 using testing::PackageServiceClient;
 using testing::PlaceStandIn;
 using testing::ReadFixtureFile;
+using testing::RecordingPanel;
 using testing::ReadStartLines;
 using testing::RecordingHost;
 using testing::ScratchDirectory;
@@ -43,15 +45,6 @@ using testing::StartLogOf;
 using testing::WaitForStartLines;
 using testing::WriteFixtureFile;
 using testing::WriteFixtureZip;
-
-class RecordingPanel final : public ServicePanel {
- public:
-  void ShowMySqlStatus(bool running) override { mySql.push_back(running); }
-  void ShowWebServerStatus(bool running) override { web.push_back(running); }
-  void ShowNotes(bool visible) override { notes.push_back(visible); }
-  void EnableMySqlReinstall(bool enabled) override { reinstallEnabled.push_back(enabled); }
-  std::vector<bool> mySql, web, notes, reinstallEnabled;
-};
 
 // A host that, at each pause, first waits until the program expected to have started by
 // then has recorded its start, and notes which of the watched programs had started.
