@@ -61,11 +61,8 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   // The server list lives for the whole run; the tool buttons open its editor.
   ServerList serverList;
   const auto registryForServerList = [&] {
-    RegistryForServerList registry{{}, {settingsPage.address1.Text(), settingsPage.address2.Text()}};
-    for (ZoneRow& row : ListZones(console.settings.Layout())) {
-      registry.zones.push_back({std::move(row.section), std::move(row.record)});
-    }
-    return registry;
+    return RegistryForServerList{ListZones(console.settings.Layout()),
+                                 {settingsPage.address1.Text(), settingsPage.address2.Text()}};
   };
   ToolButtons tools({*windows, mainWindow.Window(), mainWindow.gmToolButton, mainWindow.generatorButton,
                      mainWindow.hotUpdateButton, mainWindow.serverListButton, zoneList, console.settings, serverList,

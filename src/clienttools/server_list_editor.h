@@ -19,7 +19,7 @@ namespace velkarn {
 // The registry's zones and the addresses for "从区服列表生成", read when the button is
 // pressed.
 struct RegistryForServerList {
-  std::vector<RegisteredZone> zones;
+  std::vector<ZoneRow> zones;
   ListAddresses addresses;
 };
 

@@ -4,11 +4,11 @@
 
 namespace velkarn {
 
-std::vector<SmallZone> SmallZonesFromRegistry(const std::vector<RegisteredZone>& zones,
+std::vector<SmallZone> SmallZonesFromRegistry(const std::vector<ZoneRow>& zones,
                                               const ListAddresses& addresses, const BigZone* previous) {
   const std::string& second = addresses.address2.empty() ? addresses.address1 : addresses.address2;
   std::vector<SmallZone> smallZones;
-  for (const RegisteredZone& zone : zones) {
+  for (const ZoneRow& zone : zones) {
     const std::string& name = zone.record.serverName.empty() ? zone.record.dir : zone.record.serverName;
     SmallZone small;
     small.cells[kZoneName] = name;
@@ -30,7 +30,7 @@ std::vector<SmallZone> SmallZonesFromRegistry(const std::vector<RegisteredZone>&
 }
 
 std::size_t PutRegistryBigZone(ServerListEdition& edition, std::string_view bigZoneName,
-                               const std::vector<RegisteredZone>& zones, const ListAddresses& addresses) {
+                               const std::vector<ZoneRow>& zones, const ListAddresses& addresses) {
   const auto found = std::find_if(edition.bigZones.begin(), edition.bigZones.end(),
                                   [&](const BigZone& bigZone) { return bigZone.name == bigZoneName; });
   const BigZone* previous = found == edition.bigZones.end() ? nullptr : &*found;

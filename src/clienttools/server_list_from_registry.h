@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "clienttools/server_list.h"
-#include "zones/zone_record.h"
+#include "zones/zone_listing.h"
 
 namespace velkarn {
-
-struct RegisteredZone {
-  std::string section;
-  ZoneRecord record;
-};
 
 // The settings page's two external addresses; an empty second one repeats the first.
 struct ListAddresses {
@@ -27,12 +22,12 @@ struct ListAddresses {
 // Dir when it is empty); IP端口 and IP端口2 address 1 with the AccPort; IP端口1 address 2 with
 // the AccPort. The two cells the list carries unchanged are taken from the small zone of
 // `previous` with the same name, else 0 and 0.0.0.0.
-std::vector<SmallZone> SmallZonesFromRegistry(const std::vector<RegisteredZone>& zones,
+std::vector<SmallZone> SmallZonesFromRegistry(const std::vector<ZoneRow>& zones,
                                               const ListAddresses& addresses, const BigZone* previous);
 
 // Replaces the small zones of the edition's first big zone named `bigZoneName` with
 // those of the registry, or appends a big zone of that name. Gives its 0-based index.
 std::size_t PutRegistryBigZone(ServerListEdition& edition, std::string_view bigZoneName,
-                               const std::vector<RegisteredZone>& zones, const ListAddresses& addresses);
+                               const std::vector<ZoneRow>& zones, const ListAddresses& addresses);
 
 }  // namespace velkarn

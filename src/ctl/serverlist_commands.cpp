@@ -61,12 +61,6 @@ int BuildServerList(CtlContext& context, const std::vector<std::string>& positio
                  {"bytes", bytes.size()}});
 }
 
-std::vector<RegisteredZone> RegisteredZones(const CtlContext& context) {
-  std::vector<RegisteredZone> zones;
-  for (ZoneRow& row : ListZones(context.Layout())) zones.push_back({std::move(row.section), std::move(row.record)});
-  return zones;
-}
-
 // One big zone of an edition made from the registry, written to a new file; the source
 // file stays as it was unless it is also the target.
 int ServerListFromRegistry(CtlContext& context, const std::vector<std::string>& positionals) {
@@ -90,7 +84,7 @@ int ServerListFromRegistry(CtlContext& context, const std::vector<std::string>& 
   if (network.address1.empty()) {
     return Finish(context, OperationResult::Refused("设置页的服务器外网IP1为空，无法写出小区的地址"));
   }
-  const std::vector<RegisteredZone> zones = RegisteredZones(context);
+  const std::vector<ZoneRow> zones = ListZones(context.Layout());
   const std::size_t index = PutRegistryBigZone(list.editions[static_cast<std::size_t>(edition - 1)], bigZoneName,
                                                zones, {network.address1, network.address2});
   if (!platform::ReplaceFileBytes(target, SaveServerList(list))) {

@@ -391,7 +391,7 @@ TEST_F(ServerListEditorTest, ANewWindowStartsEmptyOverTheListAsItWasLeft) {
 
 TEST_F(ServerListEditorTest, FromRegistryReplacesTheShownBigZoneAfterTheOperatorAgrees) {
   EXPECT_FALSE(W().Find<platform::Button>("按钮_从区服列表生成")->Visible());
-  RegisteredZone zone{"1", {}};
+  ZoneRow zone{"1", {}};
   zone.record.serverName = "一区";
   zone.record.accPort = "7001";
   ServerListEditor withRegistry(windows, nullptr, list, [&] {

@@ -11,12 +11,12 @@
 namespace velkarn {
 namespace {
 
-std::vector<RegisteredZone> Registry() {
-  RegisteredZone first{"1", {}};
+std::vector<ZoneRow> Registry() {
+  ZoneRow first{"1", {}};
   first.record.serverName = "一区";
   first.record.dir = "1区";
   first.record.accPort = "7001";
-  RegisteredZone second{"2", {}};
+  ZoneRow second{"2", {}};
   second.record.dir = "2区";
   second.record.accPort = "7002";
   return {first, second};
