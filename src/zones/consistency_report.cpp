@@ -19,12 +19,7 @@ std::unique_ptr<platform::Window> ShowConsistencyReport(platform::WindowSystem& 
 }
 
 bool ConfirmDespitePortClashes(const ServerLayout& layout, std::string_view section, OperationHost& host) {
-  std::vector<ConsistencyFinding> clashes;
-  for (ConsistencyFinding& finding : CheckZones(layout)) {
-    const bool concerns = section.empty() || std::find(finding.zones.begin(), finding.zones.end(), section) !=
-                                                 finding.zones.end();
-    if (finding.kind == FindingKind::PortClash && concerns) clashes.push_back(std::move(finding));
-  }
+  const std::vector<ConsistencyFinding> clashes = PortClashesConcerning(CheckZones(layout), section);
   if (clashes.empty()) return true;
   return host.Ask({"发现端口冲突，冲突的程序将无法同时运行：\r\n\r\n" + ConsistencyReportText(clashes) +
                        "\r\n是否仍然继续？",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <unordered_map>
 
@@ -187,11 +188,18 @@ std::vector<ConsistencyFinding> CheckZoneConsistency(const std::vector<ZoneSnaps
   return findings;
 }
 
-bool HasPortClash(const std::vector<ConsistencyFinding>& findings, std::string_view section) {
-  return std::any_of(findings.begin(), findings.end(), [&](const ConsistencyFinding& finding) {
+std::vector<ConsistencyFinding> PortClashesConcerning(const std::vector<ConsistencyFinding>& findings,
+                                                      std::string_view section) {
+  std::vector<ConsistencyFinding> clashes;
+  std::copy_if(findings.begin(), findings.end(), std::back_inserter(clashes), [&](const ConsistencyFinding& finding) {
     return finding.kind == FindingKind::PortClash &&
            (section.empty() || std::find(finding.zones.begin(), finding.zones.end(), section) != finding.zones.end());
   });
+  return clashes;
+}
+
+bool HasPortClash(const std::vector<ConsistencyFinding>& findings, std::string_view section) {
+  return !PortClashesConcerning(findings, section).empty();
 }
 
 std::string ConsistencyReportText(const std::vector<ConsistencyFinding>& findings) {

@@ -53,8 +53,11 @@ std::vector<std::string_view> CheckedConfigFiles();
 std::vector<ConsistencyFinding> CheckZoneConsistency(const std::vector<ZoneSnapshot>& zones,
                                                      const std::vector<std::string>& zoneFolders);
 
-// Whether any finding is a port clash that concerns the zone (any zone when `section` is
-// empty).
+// The port clashes that concern the zone (any zone when `section` is empty), in order.
+std::vector<ConsistencyFinding> PortClashesConcerning(const std::vector<ConsistencyFinding>& findings,
+                                                      std::string_view section = {});
+
+// Whether any of them is there.
 bool HasPortClash(const std::vector<ConsistencyFinding>& findings, std::string_view section = {});
 
 // One line per finding, CR LF after each, as the report shows them.
