@@ -25,6 +25,7 @@ namespace {
 
 using testing::PathExists;
 using testing::ReadFixtureFile;
+using testing::ReadFixtureFolder;
 using testing::RecordingHost;
 using testing::ScratchDirectory;
 using testing::WriteFixtureFile;
@@ -33,21 +34,6 @@ using testing::WriteFixtureFile;
 void MakeFixtureDirectory(const std::string& path) { ASSERT_TRUE(CreateDirectoryPath(path)) << path; }
 
 using FolderFiles = std::map<std::string, std::string>;  // relative path -> bytes
-
-// Every file below `folder` with its bytes, subfolders included.
-FolderFiles ReadFolder(const std::string& folder, const std::string& prefix = "") {
-  FolderFiles files;
-  for (const auto& entry : platform::ListMatchingEntries(folder + "\\*").value_or(std::vector<platform::DirectoryEntry>{})) {
-    if (entry.name == "." || entry.name == "..") continue;
-    const std::string path = folder + "\\" + entry.name;
-    if (entry.attributes.directory) {
-      files.merge(ReadFolder(path, prefix + entry.name + "\\"));
-    } else {
-      files[prefix + entry.name] = ReadFixtureFile(path);
-    }
-  }
-  return files;
-}
 
 std::vector<std::string> Lines(const RecordingHost& host, std::string_view prefix) {
   std::vector<std::string> lines;
@@ -64,7 +50,7 @@ class DatabaseBackupTest : public ::testing::Test {
     WriteFixtureFile(Database() + "\\cq_user.MYD", std::string("\x00\xff\r\n\x1a\x80 player", 15));
     WriteFixtureFile(Database() + "\\cq_user.frm", std::string(70000, '\xfe'));
     WriteFixtureFile(Database() + "\\sub\\db.opt", "default-character-set=gbk\n");
-    original_ = ReadFolder(Database());
+    original_ = ReadFixtureFolder(Database());
   }
 
   std::string Database() const { return layout_.mySqlDir + "\\data\\top1"; }
@@ -81,21 +67,21 @@ TEST_F(DatabaseBackupTest, ABackupRestoredGivesTheDatabaseBackByteForByte) {
   std::string backup;
   ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_, &backup).IsDone());
   EXPECT_EQ(backup, "top1-20261215-101500");
-  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101500"), original_);
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20261215-101500"), original_);
 
   WriteFixtureFile(Database() + "\\cq_user.MYD", "changed by the game");
   WriteFixtureFile(Database() + "\\cq_log.MYD", "a table added later");
   ASSERT_TRUE(platform::DeleteOneFile(Database() + "\\sub\\db.opt"));
-  const FolderFiles changed = ReadFolder(Database());
+  const FolderFiles changed = ReadFixtureFolder(Database());
 
   RecordingHost host;
   host.AnswerNext(true);
   const OperationResult result = RestoreZoneDatabase(layout_, "top1", backup, At("20261215-101700"), host);
 
   EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
-  EXPECT_EQ(ReadFolder(Database()), original_);
-  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101700"), changed) << "the replaced database was kept";
-  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101500"), original_) << "the backup stays";
+  EXPECT_EQ(ReadFixtureFolder(Database()), original_);
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20261215-101700"), changed) << "the replaced database was kept";
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20261215-101500"), original_) << "the backup stays";
   EXPECT_EQ(Lines(host, "ask "),
             (std::vector<std::string>{"恢复数据库|将用备份 top1-20261215-101500 替换数据库 top1（当前数据库先备份）"}));
   EXPECT_EQ(Lines(host, "line "),
@@ -108,12 +94,12 @@ TEST_F(DatabaseBackupTest, ABackupRestoredGivesTheDatabaseBackByteForByte) {
 TEST_F(DatabaseBackupTest, ADeclinedRestoreChangesNothing) {
   ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
   WriteFixtureFile(Database() + "\\cq_user.MYD", "changed by the game");
-  const FolderFiles changed = ReadFolder(Database());
+  const FolderFiles changed = ReadFixtureFolder(Database());
 
   RecordingHost host;
   host.AnswerNext(false);
   EXPECT_FALSE(RestoreZoneDatabase(layout_, "top1", "top1-20261215-101500", At("20261215-101700"), host).IsDone());
-  EXPECT_EQ(ReadFolder(Database()), changed);
+  EXPECT_EQ(ReadFixtureFolder(Database()), changed);
   EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
 }
 
@@ -121,7 +107,7 @@ TEST_F(DatabaseBackupTest, BackupsOfOneSecondGetNumberedNames) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
   EXPECT_EQ(ListDatabaseBackups(layout_, "top1"),
             (std::vector<std::string>{"top1-20261215-101500-3", "top1-20261215-101500-2", "top1-20261215-101500"}));
-  EXPECT_EQ(ReadFolder(Backups() + "\\top1-20261215-101500-3"), original_);
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20261215-101500-3"), original_);
 }
 
 TEST_F(DatabaseBackupTest, BackupsBeyondTheKeptCountAreListedAndNoneIsDeleted) {
@@ -144,7 +130,7 @@ TEST_F(DatabaseBackupTest, RestoreTakesOnlyABackupOfItsOwnDatabase) {
   MakeFixtureDirectory(Backups() + "\\notes");
   MakeFixtureDirectory(layout_.mySqlDir + "\\data\\top1-20261215-101500");
   WriteFixtureFile(Database() + "\\cq_user.MYD", "current");
-  const FolderFiles current = ReadFolder(Database());
+  const FolderFiles current = ReadFixtureFolder(Database());
 
   const char* names[] = {"top2-20261215-101500", "notes", "", "..", "..\\data\\top1-20261215-101500",
                          "top1-20261215-101500\\..\\top2-20261215-101500", "top1-20261215-101501",
@@ -158,7 +144,7 @@ TEST_F(DatabaseBackupTest, RestoreTakesOnlyABackupOfItsOwnDatabase) {
     EXPECT_TRUE(Lines(host, "ask ").empty());
     EXPECT_EQ(Lines(host, "tell "), (std::vector<std::string>{"恢复数据库|“" + std::string(name) + "”不是数据库“top1”的备份"}));
   }
-  EXPECT_EQ(ReadFolder(Database()), current);
+  EXPECT_EQ(ReadFixtureFolder(Database()), current);
   EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
 }
 
@@ -185,7 +171,7 @@ TEST_F(DatabaseBackupTest, AnUnsafeDatabaseNameOrAMissingFolderIsRefused) {
 TEST_F(DatabaseBackupTest, NothingIsBackedUpOrRestoredWhileMySqlRuns) {
   ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
   WriteFixtureFile(Database() + "\\cq_user.MYD", "current");
-  const FolderFiles current = ReadFolder(Database());
+  const FolderFiles current = ReadFixtureFolder(Database());
 
   const std::string server = layout_.mySqlDir + "\\bin\\mysqld-nt.exe";
   testing::PlaceStandIn("mysqld-nt.exe", server);
@@ -207,7 +193,7 @@ TEST_F(DatabaseBackupTest, NothingIsBackedUpOrRestoredWhileMySqlRuns) {
   EXPECT_EQ(Lines(backupHost, "tell "), (std::vector<std::string>{std::string("数据库备份|") + kMySqlRunningBackupText}));
   EXPECT_EQ(Lines(restoreHost, "tell "), (std::vector<std::string>{std::string("恢复数据库|") + kMySqlRunningBackupText}));
   EXPECT_TRUE(Lines(restoreHost, "ask ").empty());
-  EXPECT_EQ(ReadFolder(Database()), current);
+  EXPECT_EQ(ReadFixtureFolder(Database()), current);
   EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
 }
 
@@ -243,8 +229,8 @@ TEST_F(DatabaseRedeploymentTest, TheDatabaseIsBackedUpBeforeItIsReplaced) {
   EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
   const std::vector<std::string> backups = ListDatabaseBackups(layout_, "top1");
   ASSERT_EQ(backups.size(), 1u);
-  EXPECT_EQ(ReadFolder(Backups() + "\\" + backups[0]), original_);
-  EXPECT_EQ(ReadFolder(Database()), (FolderFiles{{"cq_user.MYD", "template"}}));
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\" + backups[0]), original_);
+  EXPECT_EQ(ReadFixtureFolder(Database()), (FolderFiles{{"cq_user.MYD", "template"}}));
   const std::vector<std::string> lines = Lines(host_, "line ");
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "正在部署：备份数据库...");
@@ -258,7 +244,7 @@ TEST_F(DatabaseRedeploymentTest, ABackupThatCantBeMadeStopsTheRedeploymentWithTh
   const OperationResult result = Redeploy();
 
   EXPECT_EQ(result.outcome, OperationOutcome::Failed);
-  EXPECT_EQ(ReadFolder(Database()), original_);
+  EXPECT_EQ(ReadFixtureFolder(Database()), original_);
   ASSERT_EQ(host_.notices.size(), 1u);
   EXPECT_EQ(host_.notices[0].kind, NoticeKind::Error);
   EXPECT_TRUE(host_.notices[0].text.starts_with("数据库未能备份，没有重新部署，数据库未改动：")) << host_.notices[0].text;

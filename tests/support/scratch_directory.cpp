@@ -70,4 +70,18 @@ void MakeReadOnly(const std::string& path) {
   ASSERT_EQ(_wchmod(platform::ToWideText(path).c_str(), _S_IREAD), 0) << path;
 }
 
+std::map<std::string, std::string> ReadFixtureFolder(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : platform::ListMatchingEntries(folder + "\\*").value_or(std::vector<platform::DirectoryEntry>{})) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = folder + "\\" + entry.name;
+    if (entry.attributes.directory) {
+      for (auto& [name, bytes] : ReadFixtureFolder(path)) files[entry.name + "\\" + name] = std::move(bytes);
+    } else {
+      files[entry.name] = ReadFixtureFile(path);
+    }
+  }
+  return files;
+}
+
 }  // namespace velkarn::testing

@@ -2,6 +2,7 @@
 // Test fixtures on disk: a fresh directory per test on the test drive, and plain file
 // writes that don't go through the code under test.
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ void WriteFixtureFile(const std::string& path, std::string_view bytes);
 // The file's bytes; fails the test when it can't be read.
 std::string ReadFixtureFile(const std::string& path);
 bool PathExists(const std::string& path);
+// Every file below `folder`, subfolders included, by its path relative to the folder
+// ("sub\name"), with its bytes.
+std::map<std::string, std::string> ReadFixtureFolder(const std::string& folder);
 void MakeFixtureDirectory(const std::string& path);
 void MakeReadOnly(const std::string& path);
 

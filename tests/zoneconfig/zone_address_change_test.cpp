@@ -10,7 +10,6 @@
 
 #include "app/address_change_action.h"
 #include "app/page_zone_config_options.h"
-#include "platform/file_system.h"
 #include "settings/network_settings.h"
 #include "support/recording_host.h"
 #include "zoneconfig/zone_config_writer.h"
@@ -22,18 +21,6 @@ namespace {
 using testing::MakeFixtureDirectory;
 using testing::ReadFixtureFile;
 using testing::ZoneListFixture;
-
-void Collect(const std::string& folder, const std::string& relative, std::map<std::string, std::string>& files) {
-  for (const auto& entry : platform::ListMatchingEntries(folder + "\\*").value_or(std::vector<platform::DirectoryEntry>{})) {
-    if (entry.name == "." || entry.name == "..") continue;
-    const std::string name = relative + "\\" + entry.name;
-    if (entry.attributes.directory) {
-      Collect(folder + "\\" + entry.name, name, files);
-    } else {
-      files[name] = ReadFixtureFile(folder + "\\" + entry.name);
-    }
-  }
-}
 
 class ZoneAddressChangeTest : public ::testing::Test {
  protected:
@@ -57,11 +44,7 @@ class ZoneAddressChangeTest : public ::testing::Test {
   }
 
   ServerLayout Layout() const { return f.console.settings.Layout(); }
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    Collect(f.Root("GameServer"), "", files);
-    return files;
-  }
+  std::map<std::string, std::string> Files() const { return testing::ReadFixtureFolder(f.Root("GameServer")); }
 
   ZoneListFixture f;
   testing::RecordingHost host;
@@ -86,7 +69,7 @@ TEST_F(ZoneAddressChangeTest, RewritesExactlyTheFilesThatHeldTheOldAddressOnceTh
   const auto after = Files();
   std::vector<std::string> changed;
   for (const auto& [name, bytes] : after) {
-    if (before.at(name) != bytes) changed.push_back(name);
+    if (before.at(name) != bytes) changed.push_back("\\" + name);
   }
   EXPECT_EQ(changed, (std::vector<std::string>{"\\7区\\ACCServer\\config.ini", "\\7区\\Gameserver\\shell.ini",
                                                "\\7区\\syconfig.ini"}));
