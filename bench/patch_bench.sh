@@ -18,14 +18,7 @@ scratch="$drive_d/$scratch_name"
 rounds=3
 export LANG=${LANG:-C.UTF-8}
 
-run_wine() { "$root/tools/wine/wine-run" --state "$state" "$@"; }
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-now() { printf '%s' "$EPOCHREALTIME"; }
-seconds_since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-field() { sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-megabytes() { awk -v b="$1" 'BEGIN { printf "%.1f MB", b / 1e6 }'; }
+source "$root/bench/bench_support.sh"
 
 session_here=""
 cleanup() {
