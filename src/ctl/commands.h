@@ -36,6 +36,7 @@ std::span<const Command> AddressCommands();
 std::span<const Command> ConsistencyCommands();
 std::span<const Command> UpdateCommands();
 std::span<const Command> PatchCommands();
+std::span<const Command> ToolCommands();
 std::span<const Command> DbCommands();
 
 // "velkarnctl zones add …" with its arguments, for usage messages and help.

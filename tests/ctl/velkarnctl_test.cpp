@@ -135,7 +135,7 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
                               "zones remove", "zones write-config", "zones check", "zones change-address", "serverlist dump",
                               "serverlist build", "serverlist from-registry", "manifest show", "manifest verify",
                               "start", "stop", "zone-start", "zone-stop", "mysql", "web", "update check",
-                              "patch build", "db backup", "db restore", "db backups"}) {
+                              "patch build", "db backup", "db restore", "db backups", "tool"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
 }
@@ -377,6 +377,15 @@ TEST_F(VelkarnCtlTest, ZonesChangeAddressRewritesTheZoneFilesAndKeepsTheAddress)
   const CtlRun again = Run({"zones", "change-address", "--address", "203.0.113.9"});
   EXPECT_EQ(again.exitCode, 0);
   EXPECT_NE(again.out.find(R"("changed": [])"), std::string::npos) << again.out;
+}
+
+TEST_F(VelkarnCtlTest, ToolGmIsNotOfferedForTheNewerPackagesAndOnlyKnownToolsAreUnderstood) {
+  f.WritePackageLabel("1640服务端");
+  const CtlRun run = Run({"tool", "gm"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(Utf8("暂不提供！")), std::string::npos) << run.err;
+  EXPECT_FALSE(testing::PathExists(f.Root("Tool\\GM工具")));
+  EXPECT_EQ(Run({"tool", "generator"}).exitCode, 64);
 }
 
 }  // namespace
