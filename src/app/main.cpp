@@ -12,6 +12,7 @@
 #include "net/echo_page.h"
 #include "platform/processes.h"
 #include "process/service_page.h"
+#include "process/zone_watch_panel.h"
 #include "platform/win32/win32_window_system.h"
 #include "update/self_update.h"
 #include "util/path_text.h"
@@ -55,6 +56,7 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
                           return StartIntervals{settingsPage.programInterval.Text(), settingsPage.zoneInterval.Text()};
                         }});
   console.hooks.refreshMySqlStatus = [&] { services.RefreshMySql(); };
+  ZoneWatchPanel zoneWatch({*windows, mainWindow.Window(), zoneList, services, console.settings, programDirectory});
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
                              [&] { CallHook(console.hooks.refreshMySqlStatus); }, &services.mySqlGroup});
@@ -83,6 +85,7 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
 
   mainWindow.Window().Show();
   if (shell.RunStartup() != StartupOutcome::Ready) return 1;
+  zoneWatch.Begin();
   windows->RunEventLoop(mainWindow.Window());
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "process/service_page.h"
 
-#include <chrono>
-
 #include "deploy/download_window.h"
 #include "operations/window_operation_host.h"
 #include "platform/processes.h"
@@ -77,7 +75,12 @@ ServicePage::ServicePage(ServicePageLinks links)
       StartAllZones(links_.settings.Layout(), ListedRows(), links_.intervals(), host);
     });
   };
-  actions["停止所有区服务器"] = [this] { WithTurn([](OperationHost& host) { StopAllZones(host); }); };
+  actions["停止所有区服务器"] = [this] {
+    WithTurn([this](OperationHost& host) {
+      if (beforeZoneStop) beforeZoneStop("");
+      StopAllZones(host);
+    });
+  };
   actions[kStartZoneWhenReadyItem] = [this] {
     WithTurn([this](OperationHost& host) {
       const std::string section = CurrentRow().section;
@@ -89,8 +92,10 @@ ServicePage::ServicePage(ServicePageLinks links)
   };
   actions[kStopZoneItem] = [this] {
     WithTurn([this](OperationHost& host) {
+      const std::string section = CurrentRow().section;
+      if (beforeZoneStop) beforeZoneStop(section);
       ShowNotes(true);
-      TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), CurrentRow().section, host), "该区已停止", host);
+      TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section, host), "该区已停止", host);
     });
   };
   actions["启动该区假人系统"] = [this] { StartZoneBotSystem(links_.settings.Layout(), CurrentRow().dir); };
@@ -99,12 +104,7 @@ ServicePage::ServicePage(ServicePageLinks links)
 
 ServicePage::~ServicePage() {
   *alive_ = false;
-  {
-    std::lock_guard lock(webRefreshMutex_);
-    stopping_ = true;
-  }
-  webRefreshStop_.notify_all();
-  if (webRefresh_.joinable()) webRefresh_.join();
+  webRefresh_.reset();
 }
 
 void ServicePage::WithTurn(const std::function<void(OperationHost&)>& operation) {
@@ -154,18 +154,13 @@ void ServicePage::ShowNotes(bool visible) { links_.zoneList.notes.SetVisible(vis
 void ServicePage::EnableMySqlReinstall(bool enabled) { mySqlReinstall.SetEnabled(enabled); }
 
 void ServicePage::StartWebRefresh() {
-  if (webRefresh_.joinable()) return;
-  webRefresh_ = std::thread([this] {
-    std::unique_lock lock(webRefreshMutex_);
-    while (!webRefreshStop_.wait_for(lock, std::chrono::seconds(kWebRefreshSeconds), [this] { return stopping_; })) {
-      lock.unlock();
-      // The process list is read here; only the window's thread touches the controls.
-      const bool running = ProcessRunning(kWebServerProcessName);
-      links_.windows.RunOnWindowThread([this, alive = alive_, running] {
-        if (*alive) ShowWebServerStatus(running);
-      });
-      lock.lock();
-    }
+  if (webRefresh_) return;
+  webRefresh_ = std::make_unique<PollingThread>(kWebRefreshSeconds * 1000, [this](PollingThread&) {
+    // The process list is read here; only the window's thread touches the controls.
+    const bool running = ProcessRunning(kWebServerProcessName);
+    links_.windows.RunOnWindowThread([this, alive = alive_, running] {
+      if (*alive) ShowWebServerStatus(running);
+    });
   });
 }
 

@@ -5,13 +5,11 @@
 // and the zone list's start and stop items. One process operation runs at a time: their
 // pauses keep the windows live, and a second one meanwhile is refused.
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "operations/operation_gate.h"
+#include "operations/polling_thread.h"
 #include "process/server_services.h"
 #include "process/zone_processes.h"
 #include "process/zone_start_stop.h"
@@ -41,6 +39,11 @@ class ServicePage final : private ServicePanel {
 
   void RefreshMySql() { RefreshMySqlStatus(*this); }
 
+  // The turn every process operation holds while it runs.
+  OperationGate& ProcessGate() { return gate_; }
+  // Called with the turn held just before the operator's stop of one zone ("" for all).
+  std::function<void(const std::string& section)> beforeZoneStop;
+
   platform::GroupBox& mySqlGroup;
   platform::Label& mySqlStatus;       // "标签_数据库状态"
   platform::Button& mySqlStart;       // "按钮_SQL启动"
@@ -68,10 +71,7 @@ class ServicePage final : private ServicePanel {
   ServicePageLinks links_;
   OperationGate gate_;
   // The periodic web refresh: a worker that wakes every 10 s until the page goes.
-  std::thread webRefresh_;
-  std::mutex webRefreshMutex_;
-  std::condition_variable webRefreshStop_;
-  bool stopping_ = false;
+  std::unique_ptr<PollingThread> webRefresh_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -11,6 +11,7 @@
 #include "platform/tcp_probe.h"
 #include "util/file_utils.h"
 #include "util/gbk_text.h"
+#include "util/path_text.h"
 #include "util/process_utils.h"
 #include "util/text_rules.h"
 #include "zoneconfig/msg_port_patch.h"
@@ -33,11 +34,6 @@ struct ZoneProgram {
   std::string path;
   int port = 0;
 };
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = FindLastAsciiChar(path, '\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A port as the registry or a program file holds it; nullopt unless it is 1-65535.
 std::optional<int> UsablePort(std::string_view text) {
@@ -140,7 +136,7 @@ class ZoneStart {
 
   // Starts the program unless it runs already, then waits for its port.
   std::optional<OperationResult> Bring(const ZoneProgram& program, std::vector<ZoneProgramStep>& steps) {
-    const std::string name = FileNameOf(program.path);
+    const std::string name = FileNamePart(program.path);
     ZoneProgramStep step{program.key, program.path, program.port, 0, ""};
     const auto running = RunningProcesses(
         name, [&](const std::string& path) { return EqualsIgnoringAsciiCase(path, program.path); });
@@ -272,9 +268,9 @@ ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::str
   const ZoneRecord& record = zone.record;
 
   const std::pair<const char*, std::string> programs[] = {
-      {"NpcServer", record.npcServer.empty() ? "Npcserver.exe" : FileNameOf(record.npcServer)},
-      {"MsgServer", record.msgServer.empty() ? "MsgServer.exe" : FileNameOf(record.msgServer)},
-      {"AccServer", record.accServer.empty() ? "AccountServer.exe" : FileNameOf(record.accServer)}};
+      {"NpcServer", record.npcServer.empty() ? "Npcserver.exe" : FileNamePart(record.npcServer)},
+      {"MsgServer", record.msgServer.empty() ? "MsgServer.exe" : FileNamePart(record.msgServer)},
+      {"AccServer", record.accServer.empty() ? "AccountServer.exe" : FileNamePart(record.accServer)}};
   std::set<std::uint32_t> listed;
   std::string listing;
   for (const auto& [key, fileName] : programs) {
@@ -298,7 +294,7 @@ ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::str
   }
   int notEnded = 0;
   for (ZoneProgramStep& step : report.steps) {
-    const std::string what = FileNameOf(step.path) + "（进程号" + std::to_string(step.processId) + "）：" + step.path;
+    const std::string what = FileNamePart(step.path) + "（进程号" + std::to_string(step.processId) + "）：" + step.path;
     if (platform::TerminateProcessById(step.processId, 0)) {
       step.state = "ended";
       host.AppendProgressLine("已结束" + what);

@@ -7,6 +7,7 @@
 // operator stops is disarmed first, so its stop is never taken for a crash.
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -45,7 +46,11 @@ struct WatchDecision {
   std::string section;
   WatchAction action = WatchAction::Restart;
   int restartsInWindow = 0;  // with this restart, or the ones that used the window up
+  std::uint64_t stops = 0;   // the zone's stop count when it was decided
 };
+
+// How often each watched zone has been disarmed for a stop, by section.
+using StopCounts = std::map<std::string, std::uint64_t>;
 
 using WatchClock = std::chrono::steady_clock;
 
@@ -65,9 +70,21 @@ class ZoneSupervisor {
   void Disarm(const std::string& section);
   void DisarmAll();
 
+  // The stop counts now. A look takes them before it reads the process list, so that a
+  // stop begun meanwhile makes it pass over that zone.
+  StopCounts StopsSoFar() const;
+
   // One look at every zone; gives what to do for the watched zones that lost a program.
-  // A zone given a restart stays "restarting" until RestartEnded.
-  std::vector<WatchDecision> Observe(const std::vector<ZoneObservation>& zones, WatchClock::time_point now);
+  // A zone given a restart stays "restarting" until RestartEnded. A zone whose stop count
+  // differs from `stopsAtLook` (where listed) was stopped during the look: it is neither
+  // armed nor acted on.
+  std::vector<WatchDecision> Observe(const std::vector<ZoneObservation>& zones, WatchClock::time_point now,
+                                     const StopCounts& stopsAtLook = {});
+  // Before acting on a decision: whether the zone is still watched and wasn't stopped
+  // since. When not, the decision is taken back as if never made.
+  bool Confirm(const WatchDecision& decision);
+  // Takes a decision back unacted, as if never made.
+  void Withdraw(const WatchDecision& decision);
   void RestartEnded(const std::string& section);
 
   // The state of a zone at the last look; "stopped" for a zone never seen.
@@ -78,6 +95,7 @@ class ZoneSupervisor {
     bool armed = false;
     bool restarting = false;
     bool givenUp = false;
+    std::uint64_t stops = 0;
     std::deque<WatchClock::time_point> restarts;
   };
 
@@ -85,5 +103,9 @@ class ZoneSupervisor {
   std::map<std::string, Watch> watches_;
   std::map<std::string, ZoneRunState> seen_;
 };
+
+// "1,3" ⇄ {"1", "3"}: how the watched zones are kept in the settings.
+std::vector<std::string> WatchedZonesFromText(const std::string& text);
+std::string WatchedZonesText(const std::vector<std::string>& sections);
 
 }  // namespace velkarn

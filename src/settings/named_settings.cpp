@@ -23,6 +23,9 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"RarProgramPath", &NamedSettings::rarProgramPath},
     {"ZoneReadySeconds", &NamedSettings::zoneReadySeconds},
     {"DatabaseBackupsKept", &NamedSettings::databaseBackupsKept},
+    {"ZoneRestarts", &NamedSettings::zoneRestarts},
+    {"ZoneRestartMinutes", &NamedSettings::zoneRestartMinutes},
+    {"WatchedZones", &NamedSettings::watchedZones},
 };
 
 }  // namespace
@@ -40,6 +43,8 @@ NamedSettings DefaultNamedSettings() {
   defaults.updateServiceAddress = "http://127.0.0.1:8080/update";
   defaults.zoneReadySeconds = "60";
   defaults.databaseBackupsKept = "5";
+  defaults.zoneRestarts = "5";
+  defaults.zoneRestartMinutes = "30";
   return defaults;
 }
 
@@ -57,6 +62,10 @@ NamedSettings LoadNamedSettings(const std::string& programDirectory) {
     settings.*member = std::move(value);
   }
   return settings;
+}
+
+bool SaveWatchedZones(const std::string& programDirectory, const std::string& text) {
+  return ProfileFile(programDirectory + "\\" + kNamedSettingsFileName).Write(kNamedSettingsSection, "WatchedZones", text);
 }
 
 NamedSettings ReadNamedSettingsFile(const std::string& path) {

@@ -26,6 +26,9 @@ struct NamedSettings {
   std::string rarProgramPath;          // RarProgramPath: the RAR archiver of the 898 patch
   std::string zoneReadySeconds;        // ZoneReadySeconds: how long a zone start waits for a port
   std::string databaseBackupsKept;     // DatabaseBackupsKept: older database backups are listed
+  std::string zoneRestarts;            // ZoneRestarts: restarts of a watched zone within…
+  std::string zoneRestartMinutes;      // ZoneRestartMinutes: …these minutes before giving it up
+  std::string watchedZones;            // WatchedZones: the watched zones' sections, "1,3"
 
   ServerLayout Layout() const { return {serverRoot, mySqlDir}; }
 };
@@ -33,12 +36,16 @@ struct NamedSettings {
 // The values a new settings file starts with. ManifestPublicKey starts empty: a package
 // manifest is used only once the operator has set the key its publisher signs with.
 // RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
-// archiver. ZoneReadySeconds starts at 60, DatabaseBackupsKept at 5.
+// archiver. ZoneReadySeconds starts at 60, DatabaseBackupsKept at 5, ZoneRestarts at 5 in
+// ZoneRestartMinutes 30; WatchedZones starts empty.
 NamedSettings DefaultNamedSettings();
 
 // Reads the settings file in `programDirectory`; a missing file is first created with the
 // defaults, and a key that is missing or empty is written with its default.
 NamedSettings LoadNamedSettings(const std::string& programDirectory);
+
+// Writes the watched zones into the settings file in `programDirectory`.
+bool SaveWatchedZones(const std::string& programDirectory, const std::string& text);
 
 // Reads a settings file without writing anything: a missing file, key or value gives the
 // default. For tools that must not change the console's files by looking at them.

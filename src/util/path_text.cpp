@@ -11,6 +11,11 @@ std::string TextUpToLastSeparator(std::string_view path) {
   return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
 }
 
+std::string FileNamePart(std::string_view path) {
+  const std::size_t last = FindLastAsciiChar(path, '\\');
+  return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
 bool IsWindowsDeviceName(std::string_view name) {
   static constexpr std::array<std::string_view, 26> kDevices = {
       "con",  "prn",  "aux",  "nul",  "conin$", "conout$", "com0", "com1", "com2",

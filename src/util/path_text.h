@@ -10,6 +10,9 @@ namespace velkarn {
 // The text up to and including the last "\" separator, or the empty text without one.
 std::string TextUpToLastSeparator(std::string_view path);
 
+// The text after the last "\" separator: the file name of a path (the whole text without one).
+std::string FileNamePart(std::string_view path);
+
 // The path with one "\" separator at its end (added when it has none).
 std::string WithTrailingSeparator(std::string_view path);
 

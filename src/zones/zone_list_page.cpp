@@ -20,7 +20,8 @@ constexpr const char* kStartBots = "启动该区假人系统";
 
 const std::vector<platform::Column> kColumns = {
     {"区号", 40},   {"服务器名", 70}, {"ACC端口", 70},   {"MSG端口", 70}, {"内部端口", 70},
-    {"数据库", 70}, {"引擎版本", 80}, {"服务端状态", 80}, {"目录", 70},    {"数据库状态", 80}};
+    {"数据库", 70}, {"引擎版本", 80}, {"服务端状态", 80}, {"目录", 70},    {"数据库状态", 80},
+    {"运行状态", 110}};
 
 const std::vector<platform::MenuItem> kMenuItems = {
     {kStartAccountServer}, {kStartMobileServer}, {"-"},          {kStartBots},
@@ -28,7 +29,7 @@ const std::vector<platform::MenuItem> kMenuItems = {
     {"停止所有区服务器"},  {"-"},                {"部署所有区MYSQL"}, {"-"},
     {"增加一个区"},        {"修改"},             {"删除"},       {"-"},
     {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {kChangeAddressItem}, {"-"},
-    {kStartZoneWhenReadyItem}, {kStopZoneItem},  {"-"},          {"备份该区数据库"}, {"恢复该区数据库…"}};
+    {kStartZoneWhenReadyItem}, {kStopZoneItem},  {kWatchZoneItem}, {kUnwatchZoneItem}, {"-"},          {"备份该区数据库"}, {"恢复该区数据库…"}};
 
 platform::GroupBox& ZoneGroup(platform::Container& page) {
   if (auto* group = page.Find<platform::GroupBox>(kZoneGroup)) return *group;
@@ -83,10 +84,21 @@ void ZoneListPage::RefreshZoneList() {
   const ServerLayout layout = links_.settings.Layout();
   for (const ZoneRow& row : ListZones(layout)) {
     const ZoneRecord& r = row.record;
+    const auto runState = runStates_.find(row.section);
     list.AddRow({row.section, r.serverName, r.accPort, r.msgPort, r.pointPort, r.sqlDbName,
-                 row.packageLabel, row.programState, r.dir, row.databaseState});
+                 row.packageLabel, row.programState, r.dir, row.databaseState,
+                 runState == runStates_.end() ? "" : runState->second});
   }
   ApplyPackageTable(ReadPackageLabel(layout));
+}
+
+void ZoneListPage::ShowRunStates(std::map<std::string, std::string> texts) {
+  runStates_ = std::move(texts);
+  for (int row = 0; row < list.RowCount(); ++row) {
+    const auto text = runStates_.find(list.Cell(row, kZoneNumber));
+    const std::string shown = text == runStates_.end() ? "" : text->second;
+    if (list.Cell(row, kRunState) != shown) list.SetCell(row, kRunState, shown);
+  }
 }
 
 void ZoneListPage::ApplyPackageTable(const std::string& label) {
@@ -108,6 +120,7 @@ void ZoneListPage::OnRightClick() {
   if (!current_.sectionName.empty()) {
     menu.SetItemEnabled(kStartAccountServer, !AccountServerRuns(current_.dir));
   }
+  if (beforeMenu) beforeMenu();
   menu.PopUp();
 }
 

@@ -18,6 +18,9 @@ namespace velkarn {
 // The zone list's items for starting one zone behind its port gates and stopping it.
 inline constexpr char kStartZoneWhenReadyItem[] = "启动该区（按端口就绪）";
 inline constexpr char kStopZoneItem[] = "停止该区";
+// The zone list's items for the zone watch; the menu shows the one that applies.
+inline constexpr char kWatchZoneItem[] = "监控该区（意外退出时自动重启）";
+inline constexpr char kUnwatchZoneItem[] = "取消监控该区";
 
 // The zone of the last right click, as its row showed it.
 struct CurrentZone {
@@ -50,7 +53,7 @@ class ZoneListPage {
   // Zone list columns, addressed by number elsewhere too.
   enum ColumnIndex {
     kZoneNumber = 0, kServerName, kAccPort, kMsgPort, kPointPort, kDatabase,
-    kPackageLabel, kProgramState, kDir, kDatabaseState
+    kPackageLabel, kProgramState, kDir, kDatabaseState, kRunState
   };
 
   explicit ZoneListPage(ZoneListPageLinks links);
@@ -63,8 +66,13 @@ class ZoneListPage {
     RefreshZoneList();
   }
 
+  // The run state column, by section; kept for the rows of later refreshes.
+  void ShowRunStates(std::map<std::string, std::string> texts);
+
   // Actions of the context menu that other subsystems provide, by item text.
   std::map<std::string, std::function<void()>, std::less<>> menuActions;
+  // Called with the current zone chosen, just before the menu pops up.
+  std::function<void()> beforeMenu;
   std::function<void(ZoneEditorMode)> openZoneEditor;
 
   platform::ListView& list;             // "超级列表框1"
@@ -82,6 +90,7 @@ class ZoneListPage {
 
   ZoneListPageLinks links_;
   CurrentZone current_;
+  std::map<std::string, std::string> runStates_;
 };
 
 }  // namespace velkarn

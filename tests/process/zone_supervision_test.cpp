@@ -122,6 +122,38 @@ TEST(ZoneSupervision, StopsByTheOperatorAndUnwatchedZonesAreNeverRestarted) {
   EXPECT_EQ(watch.WatchedSections(), (std::vector<std::string>{"1"}));
 }
 
+TEST(ZoneSupervision, AStopThatBeginsDuringALookOrBeforeTheRestartWins) {
+  ZoneSupervisor watch({5, 30});
+  watch.SetWatched("1", true);
+  watch.SetWatched("2", true);
+  const WatchClock::time_point now{};
+
+  // The process list was read while zone 1 still ran in full, then the operator stopped it.
+  const StopCounts atLook = watch.StopsSoFar();
+  watch.Disarm("1");
+  watch.Observe({{"1", 3, 3}, {"2", 3, 3}}, now, atLook);
+  EXPECT_TRUE(watch.Observe({{"1", 0, 3}, {"2", 3, 3}}, now, watch.StopsSoFar()).empty())
+      << "zone 1 was not armed by the look that overlapped its stop";
+
+  // Zone 2 lost a program; before the restart got its turn the operator stopped it.
+  const auto decisions = watch.Observe({{"1", 0, 3}, {"2", 2, 3}}, now, watch.StopsSoFar());
+  ASSERT_EQ(decisions.size(), 1u);
+  watch.Disarm("2");
+  EXPECT_FALSE(watch.Confirm(decisions[0]));
+  EXPECT_EQ(ZoneRunStateText(watch.StateOf("2")), "部分运行");
+  EXPECT_TRUE(watch.Observe({{"2", 0, 3}}, now, watch.StopsSoFar()).empty());
+
+  // The withdrawn restart didn't count: started again, zone 2 has all five.
+  watch.Observe({{"2", 3, 3}}, now);
+  for (int restart = 1; restart <= 5; ++restart) {
+    const auto again = watch.Observe({{"2", 2, 3}}, now);
+    ASSERT_EQ(Decided(again), "restart " + std::to_string(restart));
+    EXPECT_TRUE(watch.Confirm(again[0]));
+    watch.RestartEnded("2");
+  }
+  EXPECT_EQ(Decided(watch.Observe({{"2", 2, 3}}, now)), "give up 5");
+}
+
 TEST(ZoneSupervision, AZoneWithFewerProgramsIsWholeWithThoseRunning) {
   ZoneSupervisor watch({5, 30});
   watch.SetWatched("1", true);
@@ -142,6 +174,13 @@ TEST(ZoneSupervision, TheLimitFromTheSettings) {
     EXPECT_EQ(limit.restarts, c.wantRestarts) << c.restarts;
     EXPECT_EQ(limit.minutes, c.wantMinutes) << c.minutes;
   }
+}
+
+TEST(ZoneSupervision, TheWatchedZonesAsTheSettingsKeepThem) {
+  EXPECT_EQ(WatchedZonesFromText(" 1, 3,,10 ,"), (std::vector<std::string>{"1", "3", "10"}));
+  EXPECT_TRUE(WatchedZonesFromText("").empty());
+  EXPECT_EQ(WatchedZonesText({"1", "3", "10"}), "1,3,10");
+  EXPECT_EQ(WatchedZonesText({}), "");
 }
 
 }  // namespace

@@ -5,21 +5,22 @@
 namespace velkarn {
 namespace {
 
-TEST(PathText, TextUpToLastSeparator) {
+TEST(PathText, TextUpToLastSeparatorAndFileNamePart) {
   struct Case {
-    std::string_view path, expected;
+    std::string_view path, folder, name;
   } cases[] = {
       {"D:\\VARazore\\GameServer\\1区\\ACCServer\\AccountServer.exe",
-       "D:\\VARazore\\GameServer\\1区\\ACCServer\\"},
-      {"D:\\dir\\", "D:\\dir\\"},
-      {"program.exe", ""},
-      {"", ""},
-      {"D:\\乗\\x.exe", "D:\\乗\\"},
-      {"D:\\乗", "D:\\"},  // the trail byte of 乗 is 5C and no separator
+       "D:\\VARazore\\GameServer\\1区\\ACCServer\\", "AccountServer.exe"},
+      {"D:\\dir\\", "D:\\dir\\", ""},
+      {"program.exe", "", "program.exe"},
+      {"", "", ""},
+      {"D:\\乗\\x.exe", "D:\\乗\\", "x.exe"},
+      {"D:\\乗", "D:\\", "乗"},  // the trail byte of 乗 is 5C and no separator
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path));
-    EXPECT_EQ(TextUpToLastSeparator(c.path), c.expected);
+    EXPECT_EQ(TextUpToLastSeparator(c.path), c.folder);
+    EXPECT_EQ(FileNamePart(c.path), c.name);
   }
 }
 

@@ -1,0 +1,217 @@
+#include "process/zone_watch.h"
+
+#include <set>
+
+#include "platform/processes.h"
+#include "util/gbk_text.h"
+#include "util/path_text.h"
+#include "util/text_rules.h"
+#include "zones/zone_registry.h"
+
+namespace velkarn {
+namespace {
+
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
+  return text;
+}
+
+// The restart's and the stop's host: nobody sits in front of it. The stop asks before
+// ending processes; the operator agreed to that when watching the zone. Boxes become the
+// report's text.
+class WatchHost final : public OperationHost {
+ public:
+  explicit WatchHost(const ZoneWatchEvents& events) : events_(events) {}
+
+  bool Ask(const Question&) override { return true; }
+  void Tell(const Notice& notice) override { told += (told.empty() ? "" : "\r\n") + notice.text; }
+  void AppendProgressLine(std::string_view line) override {
+    if (events_.progress) events_.progress(line);
+  }
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override {
+    if (events_.pause) events_.pause(milliseconds);
+  }
+
+  std::string told;
+
+ private:
+  const ZoneWatchEvents& events_;
+};
+
+}  // namespace
+
+std::vector<WatchedPrograms> ReadWatchedPrograms(const ServerLayout& layout) {
+  const ProfileSnapshot registry = ZoneRegistry(layout).Snapshot();
+  std::vector<WatchedPrograms> zones;
+  for (const std::string& section : registry.SectionNames()) {
+    const ZoneRecord record = RecordFromSnapshot(registry, section);
+    WatchedPrograms zone{section, {}};
+    for (const std::string* path : {&record.accServer, &record.msgServer, &record.npcServer}) {
+      if (!path->empty()) zone.paths.push_back(*path);
+    }
+    zones.push_back(std::move(zone));
+  }
+  return zones;
+}
+
+std::optional<std::vector<ZoneProgramFinder::Found>> ZoneProgramFinder::Look(
+    const std::vector<WatchedPrograms>& zones) {
+  const auto processes = platform::SnapshotProcesses();
+  if (!processes) return std::nullopt;
+  std::set<std::string> names;
+  for (const WatchedPrograms& zone : zones) {
+    for (const std::string& path : zone.paths) names.insert(FoldAsciiCase(FileNamePart(path)));
+  }
+  // The program files of the processes under a zone program's name, kept across looks:
+  // a process that is still listed under the same name is the same program.
+  std::map<std::uint32_t, Known> current;
+  std::set<std::string> runningPaths;
+  for (const platform::ProcessEntry& process : *processes) {
+    const std::string name = FoldAsciiCase(process.executableName);
+    if (!names.contains(name)) continue;
+    const auto known = known_.find(process.id);
+    Known entry = known != known_.end() && known->second.name == name
+                      ? known->second
+                      : Known{name, FoldAsciiCase(platform::ProcessImagePath(process.id))};
+    if (entry.path.empty()) continue;  // not one the console may open: asked again next time
+    runningPaths.insert(entry.path);
+    current.emplace(process.id, std::move(entry));
+  }
+  known_ = std::move(current);
+
+  std::vector<Found> found;
+  for (const WatchedPrograms& zone : zones) {
+    Found item{{zone.section, 0, static_cast<int>(zone.paths.size())}, {}};
+    for (const std::string& path : zone.paths) {
+      if (runningPaths.contains(FoldAsciiCase(path))) {
+        ++item.observation.running;
+      } else {
+        item.missing.push_back(FileNamePart(path));
+      }
+    }
+    found.push_back(std::move(item));
+  }
+  return found;
+}
+
+void ZoneWatch::SetWatched(const std::string& section, bool watched) {
+  std::lock_guard lock(mutex_);
+  supervisor_.SetWatched(section, watched);
+}
+
+bool ZoneWatch::IsWatched(const std::string& section) const {
+  std::lock_guard lock(mutex_);
+  return supervisor_.IsWatched(section);
+}
+
+std::vector<std::string> ZoneWatch::WatchedSections() const {
+  std::lock_guard lock(mutex_);
+  return supervisor_.WatchedSections();
+}
+
+void ZoneWatch::Disarm(const std::string& section) {
+  std::lock_guard lock(mutex_);
+  supervisor_.Disarm(section);
+}
+
+void ZoneWatch::DisarmAll() {
+  std::lock_guard lock(mutex_);
+  supervisor_.DisarmAll();
+}
+
+ZoneRunState ZoneWatch::StateOf(const std::string& section) const {
+  std::lock_guard lock(mutex_);
+  return supervisor_.StateOf(section);
+}
+
+std::vector<std::pair<std::string, ZoneRunState>> ZoneWatch::States(const std::vector<WatchedPrograms>& zones) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<std::string, ZoneRunState>> states;
+  for (const WatchedPrograms& zone : zones) states.emplace_back(zone.section, supervisor_.StateOf(zone.section));
+  return states;
+}
+
+void ZoneWatch::Look(const ServerLayout& layout, const ZoneWatchEvents& events) {
+  StopCounts stopsAtLook;
+  {
+    std::lock_guard lock(mutex_);
+    stopsAtLook = supervisor_.StopsSoFar();
+  }
+  const std::vector<WatchedPrograms> zones = ReadWatchedPrograms(layout);
+  const auto found = finder_.Look(zones);
+  if (!found) return;
+  std::vector<ZoneObservation> observations;
+  std::map<std::string, std::vector<std::string>> missing;
+  for (const auto& item : *found) {
+    observations.push_back(item.observation);
+    missing[item.observation.section] = item.missing;
+  }
+  std::vector<WatchDecision> decisions;
+  {
+    std::lock_guard lock(mutex_);
+    decisions = supervisor_.Observe(observations, WatchClock::now(), stopsAtLook);
+  }
+  if (events.states) events.states(States(zones));
+  for (const WatchDecision& decision : decisions) {
+    const std::optional<OperationGate::Turn> turn =
+        events.takeTurn ? events.takeTurn() : std::optional<OperationGate::Turn>();
+    bool confirmed = false;
+    {
+      // Without the turn the watch is ending; a stop that came first takes it back too.
+      std::lock_guard lock(mutex_);
+      if (turn || !events.takeTurn) {
+        confirmed = supervisor_.Confirm(decision);
+      } else {
+        supervisor_.Withdraw(decision);
+      }
+    }
+    if (!confirmed) {
+      if (events.states) events.states(States(zones));
+      continue;
+    }
+    const std::vector<std::string>& lost = missing[decision.section];
+    const ZoneWatchReport report = decision.action == WatchAction::Restart
+                                       ? Restart(layout, decision, lost, events)
+                                       : GiveUp(layout, decision, lost, events);
+    if (events.states) events.states(States(zones));
+    if (events.report) events.report(report);
+  }
+}
+
+ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const WatchDecision& decision,
+                                   const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
+  ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
+  WatchHost host(events);
+  const std::string heading = decision.section + "区的" + Joined(missing, "、") + "已退出，正在重启（" +
+                              std::to_string(Limit().minutes) + "分钟内第" +
+                              std::to_string(decision.restartsInWindow) + "次）";
+  host.AppendProgressLine(heading);
+  report.outcome = StartZoneWhenReady(layout, decision.section, readiness_, host);
+  {
+    std::lock_guard lock(mutex_);
+    supervisor_.RestartEnded(decision.section);
+  }
+  report.text = heading + "\r\n" +
+                (report.outcome.result.IsDone() ? "已重启：\r\n" + DescribeZoneSteps(report.outcome.steps)
+                                                : "重启未成功：" + host.told);
+  return report;
+}
+
+ZoneWatchReport ZoneWatch::GiveUp(const ServerLayout& layout, const WatchDecision& decision,
+                                  const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
+  ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
+  WatchHost host(events);
+  const std::string heading = decision.section + "区的" + Joined(missing, "、") + "又退出了：" +
+                              std::to_string(Limit().minutes) + "分钟内已自动重启" +
+                              std::to_string(decision.restartsInWindow) + "次，监控不再重启，已停止该区";
+  host.AppendProgressLine(heading);
+  report.outcome = StopZoneProcesses(layout, decision.section, host);
+  report.text = heading;
+  if (!report.outcome.steps.empty()) report.text += "\r\n" + DescribeZoneSteps(report.outcome.steps);
+  if (!report.outcome.result.IsDone()) report.text += "\r\n停止该区未成功：" + host.told;
+  return report;
+}
+
+}  // namespace velkarn

@@ -1,0 +1,112 @@
+#include "process/zone_watch_panel.h"
+
+#include <map>
+
+#include "operations/window_operation_host.h"
+
+namespace velkarn {
+namespace {
+
+constexpr char kWatchTitle[] = "区服监控";
+// How often a decided restart asks for the turn while an operation of the operator runs.
+constexpr int kTurnRetryMs = 200;
+
+}  // namespace
+
+ZoneWatchPanel::ZoneWatchPanel(ZoneWatchPanelLinks links) : links_(std::move(links)) {
+  links_.zoneList.menu.SetItemVisible(kWatchZoneItem, false);
+  links_.zoneList.menu.SetItemVisible(kUnwatchZoneItem, false);
+  links_.zoneList.beforeMenu = [this] { ShowMenuItems(); };
+  links_.zoneList.menuActions[kWatchZoneItem] = [this] { WatchCurrentZone(); };
+  links_.zoneList.menuActions[kUnwatchZoneItem] = [this] { UnwatchCurrentZone(); };
+  links_.services.beforeZoneStop = [this](const std::string& section) {
+    if (!watch_) return;
+    if (section.empty()) {
+      watch_->DisarmAll();
+    } else {
+      watch_->Disarm(section);
+    }
+  };
+}
+
+ZoneWatchPanel::~ZoneWatchPanel() {
+  *alive_ = false;
+  looks_.reset();
+}
+
+void ZoneWatchPanel::Begin() {
+  const NamedSettings& settings = links_.settings;
+  watch_ = std::make_unique<ZoneWatch>(RestartLimitFrom(settings.zoneRestarts, settings.zoneRestartMinutes),
+                                       ZoneReadiness{ZoneReadySecondsFrom(settings.zoneReadySeconds),
+                                                     LoopbackPortProbe()});
+  for (const std::string& section : WatchedZonesFromText(settings.watchedZones)) watch_->SetWatched(section, true);
+  looks_ = std::make_unique<PollingThread>(kZoneWatchIntervalMs, [this](PollingThread& thread) { Look(thread); });
+}
+
+void ZoneWatchPanel::Look(PollingThread& thread) {
+  ZoneWatchEvents events;
+  events.states = [this](const auto& states) { ShowStates(states); };
+  events.report = [this](const ZoneWatchReport& report) {
+    if (report.action != WatchAction::GiveUp) return;
+    links_.windows.RunOnWindowThread([this, alive = alive_, text = report.text] {
+      if (!*alive) return;
+      WindowOperationHost host(links_.windows, &links_.mainWindow);
+      host.Tell({text, kWatchTitle, NoticeKind::Error});
+    });
+  };
+  events.pause = [&thread](int milliseconds) { thread.Wait(milliseconds); };
+  events.takeTurn = [this, &thread]() -> std::optional<OperationGate::Turn> {
+    for (;;) {
+      if (auto turn = links_.services.ProcessGate().TryTake()) return turn;
+      if (!thread.Wait(kTurnRetryMs)) return std::nullopt;
+    }
+  };
+  watch_->Look(links_.settings.Layout(), events);
+}
+
+void ZoneWatchPanel::ShowStates(const std::vector<std::pair<std::string, ZoneRunState>>& states) {
+  std::map<std::string, std::string> texts;
+  for (const auto& [section, state] : states) {
+    texts[section] = ZoneRunStateText(state) + (watch_->IsWatched(section) ? "（监控）" : "");
+  }
+  links_.windows.RunOnWindowThread([this, alive = alive_, texts = std::move(texts)]() mutable {
+    if (*alive) links_.zoneList.ShowRunStates(std::move(texts));
+  });
+}
+
+void ZoneWatchPanel::ShowMenuItems() {
+  const std::string& section = links_.zoneList.Current().sectionName;
+  const bool watched = watch_ && !section.empty() && watch_->IsWatched(section);
+  links_.zoneList.menu.SetItemVisible(kWatchZoneItem, watch_ && !section.empty() && !watched);
+  links_.zoneList.menu.SetItemVisible(kUnwatchZoneItem, watched);
+}
+
+void ZoneWatchPanel::WatchCurrentZone() {
+  const std::string section = links_.zoneList.Current().sectionName;
+  const RestartLimit& limit = watch_->Limit();
+  WindowOperationHost host(links_.windows, &links_.mainWindow);
+  const std::string text = "监控" + section +
+                           "区后，该区的AccServer、MsgServer或NpcServer意外退出时，将按端口就绪自动重启；" +
+                           std::to_string(limit.minutes) + "分钟内已自动重启" + std::to_string(limit.restarts) +
+                           "次后再退出，将结束该区的全部服务器程序并提示您。\r\n监控从该区的程序全部运行时开始；"
+                           "用“停止该区”或“停止所有区服务器”停止时不会重启。\r\n\r\n是否监控" +
+                           section + "区？";
+  if (!host.Ask({text, kWatchTitle, QuestionKind::YesNo})) return;
+  watch_->SetWatched(section, true);
+  SaveWatchedZones();
+}
+
+void ZoneWatchPanel::UnwatchCurrentZone() {
+  watch_->SetWatched(links_.zoneList.Current().sectionName, false);
+  SaveWatchedZones();
+}
+
+void ZoneWatchPanel::SaveWatchedZones() {
+  if (velkarn::SaveWatchedZones(links_.programDirectory, WatchedZonesText(watch_->WatchedSections()))) return;
+  WindowOperationHost host(links_.windows, &links_.mainWindow);
+  host.Tell({"无法把监控的区写入设置文件" + links_.programDirectory + "\\" + kNamedSettingsFileName +
+                 "，本次运行仍按所选监控，下次启动不再监控。",
+             kWatchTitle, NoticeKind::Error});
+}
+
+}  // namespace velkarn

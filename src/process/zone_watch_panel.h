@@ -1,0 +1,50 @@
+#pragma once
+// The zone watch in the console: the zone list's run state column, refreshed every few
+// seconds by a worker; the menu items that watch a zone (after saying what the watch will
+// do) or stop watching it, kept in the settings file; and the box that tells the operator
+// a zone was given up. The operator's own stops disarm the watch first.
+
+#include <memory>
+#include <string>
+
+#include "operations/polling_thread.h"
+#include "platform/window_system.h"
+#include "process/service_page.h"
+#include "process/zone_watch.h"
+#include "settings/named_settings.h"
+#include "zones/zone_list_page.h"
+
+namespace velkarn {
+
+struct ZoneWatchPanelLinks {
+  platform::WindowSystem& windows;
+  platform::Window& mainWindow;
+  ZoneListPage& zoneList;
+  ServicePage& services;
+  const NamedSettings& settings;  // read by Begin, once they are loaded
+  std::string programDirectory;   // where the settings file keeps the watched zones
+};
+
+class ZoneWatchPanel {
+ public:
+  explicit ZoneWatchPanel(ZoneWatchPanelLinks links);
+  ~ZoneWatchPanel();
+
+  // Starts looking, with the watched zones and limits of the settings.
+  void Begin();
+
+ private:
+  void Look(PollingThread& thread);
+  void ShowMenuItems();
+  void WatchCurrentZone();
+  void UnwatchCurrentZone();
+  void SaveWatchedZones();
+  void ShowStates(const std::vector<std::pair<std::string, ZoneRunState>>& states);
+
+  ZoneWatchPanelLinks links_;
+  std::unique_ptr<ZoneWatch> watch_;
+  std::unique_ptr<PollingThread> looks_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace velkarn
