@@ -124,8 +124,9 @@ void ZoneSupervisor::Withdraw(const WatchDecision& decision) {
   }
 }
 
-void ZoneSupervisor::RestartEnded(const std::string& section) {
+void ZoneSupervisor::RestartEnded(const std::string& section, bool running) {
   if (const auto watch = watches_.find(section); watch != watches_.end()) watch->second.restarting = false;
+  if (running) seen_[section] = ZoneRunState::Running;
 }
 
 ZoneRunState ZoneSupervisor::StateOf(const std::string& section) const {

@@ -85,7 +85,8 @@ class ZoneSupervisor {
   bool Confirm(const WatchDecision& decision);
   // Takes a decision back unacted, as if never made.
   void Withdraw(const WatchDecision& decision);
-  void RestartEnded(const std::string& section);
+  // The restart is over; `running` when it left all the zone's programs running.
+  void RestartEnded(const std::string& section, bool running);
 
   // The state of a zone at the last look; "stopped" for a zone never seen.
   ZoneRunState StateOf(const std::string& section) const;

@@ -191,7 +191,7 @@ ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const WatchDecisi
   report.outcome = StartZoneWhenReady(layout, decision.section, readiness_, host);
   {
     std::lock_guard lock(mutex_);
-    supervisor_.RestartEnded(decision.section);
+    supervisor_.RestartEnded(decision.section, report.outcome.result.IsDone());
   }
   report.text = heading + "\r\n" +
                 (report.outcome.result.IsDone() ? "已重启：\r\n" + DescribeZoneSteps(report.outcome.steps)

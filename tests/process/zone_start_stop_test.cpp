@@ -1,7 +1,8 @@
 // Starting one zone behind its port gates and stopping it, over the real stand-ins: MySQL
 // that listens late or never, the account server on its LOGINLISTENPORT, the message
 // server on the port inside its program file; and two zones whose programs share their
-// names, of which only the one asked for is ended.
+// names, of which only the one asked for is ended; and the zone watch, which restarts a
+// program killed from outside and gives the zone up after its limit.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/tcp_probe.h"
 #include "process/process_names.h"
 #include "process/zone_start_stop.h"
+#include "process/zone_watch.h"
 #include "standins/loopback_client.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
@@ -88,6 +90,20 @@ class LateMySqlHost final : public OperationHost {
   std::string mySqlProgram_;
   std::vector<int> ports_;
   int starts_ = 0;
+};
+
+// A host whose pauses take their real time, counted.
+struct SleepingHost final : OperationHost {
+  bool Ask(const Question&) override { return false; }
+  void Tell(const Notice& notice) override { told += notice.text; }
+  void AppendProgressLine(std::string_view) override {}
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override {
+    ++pauses;
+    Sleep(milliseconds);
+  }
+  int pauses = 0;
+  std::string told;
 };
 
 class ZoneStartStopTest : public ::testing::Test {
@@ -239,17 +255,7 @@ TEST_F(ZoneStartStopTest, AProgramThatEndsRightAfterItsStartEndsTheWaitAtOnce) {
   const PortProbe probe = [&](int port) { return port != zone.msgPort && Listening(port); };
 
   // Pauses take their real time here, so the program's end is seen as it happens.
-  struct SleepingHost final : OperationHost {
-    bool Ask(const Question&) override { return false; }
-    void Tell(const Notice&) override {}
-    void AppendProgressLine(std::string_view) override {}
-    void SetProgress(int, int) override {}
-    void Pause(int milliseconds) override {
-      ++pauses;
-      Sleep(milliseconds);
-    }
-    int pauses = 0;
-  } host;
+  SleepingHost host;
   const ZoneProcessesReport report = StartZoneWhenReady(layout_, "1", {60, probe}, host);
   EXPECT_EQ(report.result.outcome, OperationOutcome::Failed);
   EXPECT_NE(report.result.reason.find("MsgServer.exe启动后已退出"), std::string::npos) << report.result.reason;
@@ -351,6 +357,77 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
   EXPECT_TRUE(StopZoneProcesses(layout_, "1", again).steps.empty());
   ASSERT_EQ(again.log.size(), 1u);
   EXPECT_TRUE(again.log[0].starts_with("tell 停止该区|该区没有正在运行的服务器程序")) << again.log[0];
+}
+
+TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGivesUpAfterItsLimit) {
+  const PlacedZone zone1 = PlaceZone("1", "S1", true);
+  const PlacedZone zone10 = PlaceZone("10", "S10", true);
+  const std::string mySql = PlaceMySql();
+  ASSERT_TRUE(platform::StartProgram(mySql, "", ContainingDirectory(mySql)));
+  for (const char* section : {"1", "10"}) {
+    SleepingHost host;
+    ASSERT_TRUE(StartZoneWhenReady(layout_, section, {60, LoopbackPortProbe()}, host).result.IsDone()) << host.told;
+  }
+  const std::vector<std::uint32_t> zone10Ids = {StartedId(zone10.acc), StartedId(zone10.msg), StartedId(zone10.npc)};
+  const std::vector<std::uint32_t> zone1Ids = {StartedId(zone1.acc), StartedId(zone1.msg)};
+
+  ZoneWatch watch({2, 30}, {60, LoopbackPortProbe()});
+  watch.SetWatched("1", true);
+  std::vector<std::string> shown;
+  std::vector<ZoneWatchReport> reports;
+  ZoneWatchEvents events;
+  events.states = [&](const std::vector<std::pair<std::string, ZoneRunState>>& states) {
+    shown.clear();
+    for (const auto& [section, state] : states) shown.push_back(section + " " + ZoneRunStateText(state));
+  };
+  events.report = [&](const ZoneWatchReport& report) { reports.push_back(report); };
+  events.pause = [](int milliseconds) { Sleep(milliseconds); };
+  watch.Look(layout_, events);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1 运行中", "10 运行中"}));
+
+  const auto killNpcServer = [&](std::size_t startsSoFar) {
+    const auto lines = WaitForStartLines(StartLogOf(zone1.npc), startsSoFar);
+    ASSERT_EQ(lines.size(), startsSoFar);
+    const std::uint32_t id = lines.back().processId;
+    ASSERT_TRUE(platform::TerminateProcessById(id, 1));
+    for (int wait = 0; wait < 100 && Alive(id); ++wait) Sleep(50);
+    ASSERT_FALSE(Alive(id));
+  };
+  for (int kill = 1; kill <= 2; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    killNpcServer(kill);
+    watch.Look(layout_, events);
+    ASSERT_EQ(reports.size(), static_cast<std::size_t>(kill));
+    const ZoneWatchReport& restart = reports.back();
+    EXPECT_EQ(restart.action, WatchAction::Restart);
+    EXPECT_EQ(restart.restartsInWindow, kill);
+    EXPECT_EQ(restart.missing, std::vector<std::string>{"Npcserver.exe"});
+    EXPECT_TRUE(restart.outcome.result.IsDone()) << restart.text;
+    EXPECT_EQ(WaitForStartLines(StartLogOf(zone1.npc), kill + 1).size(), static_cast<std::size_t>(kill + 1));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 运行中", "10 运行中"}));
+  }
+  // Only the lost program was started again.
+  EXPECT_EQ(ReadStartLines(StartLogOf(zone1.acc)).size(), 1u);
+  EXPECT_EQ(ReadStartLines(StartLogOf(zone1.msg)).size(), 1u);
+
+  // The third loss within the window: the zone is stopped, the other zone runs on.
+  killNpcServer(3);
+  watch.Look(layout_, events);
+  ASSERT_EQ(reports.size(), 3u);
+  const ZoneWatchReport& givenUp = reports.back();
+  EXPECT_EQ(givenUp.action, WatchAction::GiveUp);
+  EXPECT_NE(givenUp.text.find("30分钟内已自动重启2次，监控不再重启，已停止该区"), std::string::npos) << givenUp.text;
+  EXPECT_EQ(shown, (std::vector<std::string>{"1 已放弃", "10 运行中"}));
+  for (std::uint32_t id : zone1Ids) {
+    for (int wait = 0; wait < 100 && Alive(id); ++wait) Sleep(50);
+    EXPECT_FALSE(Alive(id)) << id;
+  }
+  for (std::uint32_t id : zone10Ids) EXPECT_TRUE(Alive(id)) << id;
+
+  watch.Look(layout_, events);
+  EXPECT_EQ(reports.size(), 3u) << "a zone given up is left stopped";
+  EXPECT_EQ(shown, (std::vector<std::string>{"1 已放弃", "10 运行中"}));
+  EXPECT_EQ(ReadStartLines(StartLogOf(zone1.npc)).size(), 3u);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void Play(ZoneSupervisor& watch, const std::vector<Look>& looks) {
     EXPECT_EQ(Decided(decisions), look.decided) << "minute " << look.minute;
     EXPECT_EQ(ZoneRunStateText(watch.StateOf("1")), look.shown) << "minute " << look.minute;
     for (const WatchDecision& decision : decisions) {
-      if (decision.action == WatchAction::Restart) watch.RestartEnded(decision.section);
+      if (decision.action == WatchAction::Restart) watch.RestartEnded(decision.section, false);
     }
   }
 }
@@ -149,7 +149,8 @@ TEST(ZoneSupervision, AStopThatBeginsDuringALookOrBeforeTheRestartWins) {
     const auto again = watch.Observe({{"2", 2, 3}}, now);
     ASSERT_EQ(Decided(again), "restart " + std::to_string(restart));
     EXPECT_TRUE(watch.Confirm(again[0]));
-    watch.RestartEnded("2");
+    watch.RestartEnded("2", true);
+    EXPECT_EQ(ZoneRunStateText(watch.StateOf("2")), "运行中") << "a restart that started all shows at once";
   }
   EXPECT_EQ(Decided(watch.Observe({{"2", 2, 3}}, now)), "give up 5");
 }
