@@ -153,6 +153,48 @@ expect 0 zone-stop 3
 steps_are NpcServer:ended MsgServer:ended AccServer:ended
 running MsgServer.exe && fail "zone 3's message server still runs after zone-stop"
 running mysqld-nt.exe || fail "zone-stop 3 ended MySQL"
+
+# The watch with one restart allowed: an NPC server killed from outside is started again,
+# the second loss gives the zone up and stops it, and the command ends there.
+printf 'ZoneRestarts=1\r\n' >>"$tmp/settings.ini"
+expect 1 zone-watch 9
+json_is reason "没有这个区：9"
+expect 0 zone-start 3
+# lines_reach FILE N: waits up to 30 s for FILE to hold N lines.
+lines_reach() {
+  for _ in $(seq 300); do (($( (grep -c . "$1" 2>/dev/null) || echo 0) >= $2)) && return 0; sleep 0.1; done
+  return 1
+}
+# text_in FILE TEXT COUNT: waits up to 30 s for TEXT to be in FILE COUNT times.
+text_in() {
+  for _ in $(seq 300); do (($(grep -c "$2" "$1" 2>/dev/null) >= $3)) && return 0; sleep 0.1; done
+  return 1
+}
+npc_log=$zone3/Gameserver/Npcserver.log
+npc_starts=$(grep -c . "$npc_log")
+"${run[@]}" zone-watch 3 --seconds 90 --interval-ms 300 --settings "$(winpath "$tmp/settings.ini")" \
+  >"$tmp/watch-out" 2>"$tmp/watch-err" &
+watch_pid=$!
+text_in "$tmp/watch-err" "3区：运行中" 1 || fail "the watch never saw zone 3 running"
+pkill -9 -f "$mine.*Npcserver.exe"
+lines_reach "$npc_log" $((npc_starts + 1)) || fail "the killed NPC server was not started again"
+text_in "$tmp/watch-err" "3区：运行中" 2 || fail "zone 3 was not seen running after the restart"
+pkill -9 -f "$mine.*Npcserver.exe"
+wait "$watch_pid"
+watch_exit=$?
+[[ $watch_exit == 2 ]] || fail "zone-watch exited $watch_exit after giving the zone up, expected 2"
+python3 - "$tmp/watch-out" <<'PY' || fail "zone-watch's result: $(cat "$tmp/watch-out" "$tmp/watch-err")"
+import json, sys
+result = json.load(open(sys.argv[1], encoding="utf-8"))
+assert [z["state"] for z in result["zones"]] == ["已放弃"], result["zones"]
+assert [(e["action"], e["restartsInWindow"], e["exited"]) for e in result["events"]] == [
+    ("restart", 1, ["Npcserver.exe"]), ("give-up", 1, ["Npcserver.exe"])], result["events"]
+PY
+grep -q "已停止该区" "$tmp/watch-err" || fail "the operator was not told that zone 3 was stopped"
+[[ $(grep -c . "$npc_log") == $((npc_starts + 1)) ]] || fail "the NPC server was started again after giving up"
+running AccountServer.exe && fail "zone 3's account server still runs after the watch gave it up"
+running MsgServer.exe && fail "zone 3's message server still runs after the watch gave it up"
+running mysqld-nt.exe || fail "giving zone 3 up ended MySQL"
 expect 0 mysql stop
 
 ((failures == 0)) && echo "all process commands behaved" || exit 1

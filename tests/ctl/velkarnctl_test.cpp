@@ -134,7 +134,7 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
   for (const char* command : {"settings show", "zones list", "zones show", "zones add", "zones modify",
                               "zones remove", "zones write-config", "zones check", "zones change-address", "serverlist dump",
                               "serverlist build", "serverlist from-registry", "manifest show", "manifest verify",
-                              "start", "stop", "zone-start", "zone-stop", "mysql", "web", "update check",
+                              "start", "stop", "zone-start", "zone-stop", "zone-watch", "mysql", "web", "update check",
                               "patch build", "db backup", "db restore", "db backups", "tool"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
