@@ -1,7 +1,7 @@
 // The MySQL and web server groups on the console's real windows: the status as the
 // operator sees it (text, colour, which button works), the web status following a server
-// ended from outside, the refusal to start MySQL without its program, and one process
-// operation at a time.
+// ended from outside, the refusal to start MySQL without its program, one process
+// operation at a time; and the zone watch's menu items and run state column.
 
 #include "process/service_page.h"
 
@@ -13,9 +13,12 @@
 #include "platform/win32/win32_window_system.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
+#include "process/zone_watch_panel.h"
 #include "standins/loopback_client.h"
 #include "support/scratch_directory.h"
 #include "support/standin_programs.h"
+#include "util/file_utils.h"
+#include "zoneconfig/msg_port_patch.h"
 #include "win32_test_support.h"
 
 namespace velkarn {
@@ -217,6 +220,82 @@ TEST_F(ServicePageTest, OneZoneStartedFromTheMenuSaysWhichGateFailedAndAStopWith
   ASSERT_FALSE(nothing.texts.empty());
   EXPECT_EQ(nothing.texts[0].rfind(L"该区没有正在运行的服务器程序", 0), 0u);
   EXPECT_FALSE(zoneList_.notes.Visible());
+}
+
+TEST_F(ServicePageTest, AWatchedZoneIsKeptInTheSettingsShownInTheListAndNotRestartedAfterTheOperatorsStop) {
+  const std::string folder = console_.settings.serverRoot + "\\GameServer\\1区";
+  const std::string acc = folder + "\\ACCServer\\AccountServer.exe", msg = folder + "\\Gameserver\\MsgServer.exe",
+                    npc = folder + "\\Gameserver\\Npcserver.exe";
+  testing::PlaceStandIn("AccountServer.exe", acc);
+  testing::PlaceStandIn("Npcserver.exe", npc);
+  std::string msgBytes = testing::ReadFixtureFile(testing::BuiltStandIn("MsgServer.exe"));
+  ASSERT_EQ(PatchMsgPortBytes(msgBytes, std::to_string(testing::FreeLoopbackPort())), MsgPortPatch::Patched);
+  testing::WriteFixtureFile(msg, msgBytes);
+  // MySQL listens, so a restart would start the account server again (and then wait a
+  // second for its port in vain).
+  const std::string mySql = console_.settings.mySqlDir + "\\bin\\mysqld-nt.exe";
+  testing::PlaceStandIn("mysqld-nt.exe", mySql);
+  const int sqlPort = testing::FreeLoopbackPort();
+  testing::WriteFixtureFile(console_.settings.mySqlDir + "\\my.ini", "[mysqld]\r\nport=" + std::to_string(sqlPort) + "\r\n");
+  testing::MakeFixtureDirectory(console_.settings.serverRoot + "\\config");
+  testing::WriteFixtureFile(console_.settings.serverRoot + "\\config\\DirSet.ini",
+                            "[1]\r\nDir=1区\r\nAccPort=" + std::to_string(testing::FreeLoopbackPort()) +
+                                "\r\nSqlDBPort=" + std::to_string(sqlPort) + "\r\nAccServer=" + acc +
+                                "\r\nMsgServer=" + msg + "\r\nNpcServer=" + npc + "\r\n");
+  for (const std::string& program : {mySql, acc, msg, npc}) {
+    ASSERT_TRUE(platform::StartProgram(program, "", ContainingDirectory(program)));
+    testing::WaitForStartLines(testing::StartLogOf(program), 1);
+  }
+  console_.settings.zoneReadySeconds = "1";
+  zoneList_.ZoneSaved("1");
+  ZoneWatchPanel panel({*windows_, mainWindow_.Window(), zoneList_, services_, console_.settings, scratch_.Path()});
+  panel.Begin();
+  const auto itemsShown = [&] {
+    zoneList_.beforeMenu();
+    return std::pair(zoneList_.menu.ItemVisible(kWatchZoneItem), zoneList_.menu.ItemVisible(kUnwatchZoneItem));
+  };
+  const auto stateReads = [&](const std::string& text) {
+    for (int waited = 0; waited < 10000 && zoneList_.list.Cell(0, ZoneListPage::kRunState) != text; waited += 100) {
+      windows_->Pause(100);
+    }
+    return zoneList_.list.Cell(0, ZoneListPage::kRunState) == text;
+  };
+  const auto savedWatch = [&] {
+    return testing::ReadFixtureFile(scratch_ / "VelkarnSettings.ini").find("WatchedZones=1\r\n") != std::string::npos;
+  };
+  EXPECT_EQ(itemsShown(), std::pair(true, false));
+  EXPECT_TRUE(stateReads("运行中")) << "every zone's state shows, watched or not";
+
+  ShownBox question;
+  {
+    WhenWindowAppears box(L"#32770", [&](HWND dialog) {
+      question = ReadBox(dialog);
+      SendMessageW(GetDlgItem(dialog, IDYES), BM_CLICK, 0, 0);
+    });
+    zoneList_.menuActions.at(kWatchZoneItem)();
+    ASSERT_TRUE(box.Acted());
+  }
+  EXPECT_EQ(question.title, L"区服监控");
+  ASSERT_FALSE(question.texts.empty());
+  EXPECT_NE(question.texts[0].find(L"30分钟内已自动重启5次后再退出，将结束该区的全部服务器程序并提示您"),
+            std::wstring::npos);
+  EXPECT_TRUE(savedWatch());
+  EXPECT_EQ(itemsShown(), std::pair(false, true));
+  EXPECT_TRUE(stateReads("运行中（监控）"));
+
+  // The operator's stop of all zones: the watch sees the zone stopped and leaves it so.
+  zoneList_.menuActions.at("停止所有区服务器")();
+  EXPECT_TRUE(stateReads("已停止（监控）"));
+  windows_->Pause(2 * kZoneWatchIntervalMs);
+  EXPECT_EQ(zoneList_.list.Cell(0, ZoneListPage::kRunState), "已停止（监控）");
+  EXPECT_EQ(testing::ReadStartLines(testing::StartLogOf(acc)).size(), 1u) << "the stopped zone was restarted";
+
+  zoneList_.menuActions.at(kUnwatchZoneItem)();
+  EXPECT_FALSE(savedWatch());
+  EXPECT_EQ(itemsShown(), std::pair(true, false));
+  EXPECT_TRUE(stateReads("已停止"));
+  while (TerminateOneByName("mysqld-nt.exe")) {
+  }
 }
 
 }  // namespace
