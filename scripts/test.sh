@@ -62,6 +62,8 @@ done
 bash bench/package_bench.sh build/windows
 # Patch packing, against the host's zip.
 bash bench/patch_bench.sh build/windows
+# The zone watch's looks over 50 running zones, against the same time without looks.
+bash bench/zone_watch_bench.sh build/windows
 
 status=0
 step "native core tests (ASan/UBSan)"

@@ -10,7 +10,7 @@ wine_session_begin() {
   if [[ -z ${DISPLAY:-} ]]; then
     local fifo
     fifo=$(mktemp -u) && mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -maxclients 512 3>"$fifo" >/dev/null 2>&1 &
     _wine_session_xvfb=$!
     export DISPLAY=":$(head -n 1 "$fifo")"
     rm -f "$fifo"
