@@ -222,6 +222,8 @@ struct CheckBoxArgs : ControlArgs {
 
 struct ListViewArgs : ControlArgs {
   std::vector<Column> columns;
+  // The columns' order on screen, by index; empty: as listed. Cells keep their indices.
+  std::vector<int> displayOrder;
 };
 
 struct GridArgs : ControlArgs {

@@ -21,7 +21,9 @@ constexpr const char* kStartBots = "启动该区假人系统";
 const std::vector<platform::Column> kColumns = {
     {"区号", 40},   {"服务器名", 70}, {"ACC端口", 70},   {"MSG端口", 70}, {"内部端口", 70},
     {"数据库", 70}, {"引擎版本", 80}, {"服务端状态", 80}, {"目录", 70},    {"数据库状态", 80},
-    {"运行状态", 110}};
+    {"运行状态", 100}};
+// The run state shows beside the server name, so it needs no scrolling.
+const std::vector<int> kDisplayOrder = {0, 1, 10, 2, 3, 4, 5, 6, 7, 8, 9};
 
 const std::vector<platform::MenuItem> kMenuItems = {
     {kStartAccountServer}, {kStartMobileServer}, {"-"},          {kStartBots},
@@ -52,7 +54,7 @@ constexpr std::array<PackageRow, 5> kPackageTable = {{
 }  // namespace
 
 ZoneListPage::ZoneListPage(ZoneListPageLinks links)
-    : list(ZoneGroup(links.consolePage).AddListView({{"超级列表框1", "", {8, 20, 674, 196}}, kColumns})),
+    : list(ZoneGroup(links.consolePage).AddListView({{"超级列表框1", "", {8, 20, 674, 196}}, kColumns, kDisplayOrder})),
       msgPortPatch(ZoneGroup(links.consolePage)
                        .AddRadioButton({{"改MSG端口", "改MSG端口", {8, 222, 110, 22}}, "post", true})),
       shellFiles(ZoneGroup(links.consolePage)

@@ -22,6 +22,10 @@ class ListViewControl final : public ControlOf<ListView> {
     if (!handle_) return;
     PrepareReportList(handle_);
     AddColumns(handle_, columns_, host.Dpi());
+    if (args.displayOrder.size() == columns_.size()) {
+      std::vector<int> order = args.displayOrder;
+      SendMessageW(handle_, LVM_SETCOLUMNORDERARRAY, order.size(), reinterpret_cast<LPARAM>(order.data()));
+    }
     SetWindowSubclass(handle_, ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
 
