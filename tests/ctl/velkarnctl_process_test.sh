@@ -159,10 +159,12 @@ running mysqld-nt.exe || fail "zone-stop 3 ended MySQL"
 printf 'ZoneRestarts=1\r\n' >>"$tmp/settings.ini"
 expect 1 zone-watch 9
 json_is reason "没有这个区：9"
+npc_log=$zone3/Gameserver/Npcserver.log
+npc_starts=$(($(grep -c . "$npc_log") + 1))
 expect 0 zone-start 3
 # lines_reach FILE N: waits up to 30 s for FILE to hold N lines.
 lines_reach() {
-  for _ in $(seq 300); do (($( (grep -c . "$1" 2>/dev/null) || echo 0) >= $2)) && return 0; sleep 0.1; done
+  for _ in $(seq 300); do (($(cat "$1" 2>/dev/null | grep -c .) >= $2)) && return 0; sleep 0.1; done
   return 1
 }
 # text_in FILE TEXT COUNT: waits up to 30 s for TEXT to be in FILE COUNT times.
@@ -170,8 +172,8 @@ text_in() {
   for _ in $(seq 300); do (($(grep -c "$2" "$1" 2>/dev/null) >= $3)) && return 0; sleep 0.1; done
   return 1
 }
-npc_log=$zone3/Gameserver/Npcserver.log
-npc_starts=$(grep -c . "$npc_log")
+# The NPC server has no port to wait for: its start line may come after zone-start ends.
+lines_reach "$npc_log" "$npc_starts" || fail "zone-start 3 did not start the NPC server"
 "${run[@]}" zone-watch 3 --seconds 90 --interval-ms 300 --settings "$(winpath "$tmp/settings.ini")" \
   >"$tmp/watch-out" 2>"$tmp/watch-err" &
 watch_pid=$!
