@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "operations/silent_host.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
 #include "process/zone_start_stop.h"
@@ -119,17 +120,9 @@ int Spend(const std::string& folder, int seconds, bool watching) {
 
 int End(const std::string& folder) {
   const ServerLayout layout = LayoutIn(folder);
-  for (const WatchedPrograms& zone : ReadWatchedPrograms(layout)) {
-    // The stop asks before it ends anything; the benchmark's own zones may go.
-    struct Yes final : OperationHost {
-      bool Ask(const Question&) override { return true; }
-      void Tell(const Notice&) override {}
-      void AppendProgressLine(std::string_view) override {}
-      void SetProgress(int, int) override {}
-      void Pause(int) override {}
-    } host;
-    StopZoneProcesses(layout, zone.section, host);
-  }
+  // The stop asks before it ends anything; the benchmark's own zones may go.
+  SilentHost host(true);
+  for (const WatchedPrograms& zone : ReadWatchedPrograms(layout)) StopZoneProcesses(layout, zone.section, host);
   return 0;
 }
 
