@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "util/gbk_text.h"
+#include "util/text_rules.h"
 
 namespace velkarn {
 namespace {
@@ -21,15 +22,6 @@ std::vector<std::string> SplitAt(std::string_view text, std::string_view separat
     start = end + separator.size();
   }
   return pieces;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string joined;
-  for (const auto& item : items) {
-    if (!joined.empty()) joined += kItemSeparator;
-    joined += item;
-  }
-  return joined;
 }
 
 // Trimmed, and a final ";" followed by a blank so that it splits off its item.
@@ -57,7 +49,7 @@ std::string CollectReceivedCookies(std::string_view responseHeaders) {
         TrimBlanks(std::string_view(line).substr(kName.size(), semicolon - kName.size()));
     if (!cookie.empty()) cookies.emplace_back(cookie);
   }
-  return Join(cookies);
+  return JoinTexts(cookies, kItemSeparator);
 }
 
 std::string MergeCookies(std::string_view sent, std::string_view received) {
@@ -76,7 +68,7 @@ std::string MergeCookies(std::string_view sent, std::string_view received) {
       distinct.push_back(std::move(item));
     }
   }
-  return Join(distinct);
+  return JoinTexts(distinct, kItemSeparator);
 }
 
 }  // namespace velkarn

@@ -151,10 +151,6 @@ std::vector<std::string> WatchedZonesFromText(const std::string& text) {
   return sections;
 }
 
-std::string WatchedZonesText(const std::vector<std::string>& sections) {
-  std::string text;
-  for (const std::string& section : sections) text += (text.empty() ? "" : ",") + section;
-  return text;
-}
+std::string WatchedZonesText(const std::vector<std::string>& sections) { return JoinTexts(sections, ","); }
 
 }  // namespace velkarn

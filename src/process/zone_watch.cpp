@@ -11,12 +11,6 @@
 namespace velkarn {
 namespace {
 
-std::string Joined(const std::vector<std::string>& items, const char* separator) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
-  return text;
-}
-
 // The restart's and the stop's host: nobody sits in front of it. The stop asks before
 // ending processes; the operator agreed to that when watching the zone. Boxes become the
 // report's text.
@@ -184,7 +178,7 @@ ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const WatchDecisi
                                    const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
   ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
   WatchHost host(events);
-  const std::string heading = decision.section + "区的" + Joined(missing, "、") + "已退出，正在重启（" +
+  const std::string heading = decision.section + "区的" + JoinTexts(missing, "、") + "已退出，正在重启（" +
                               std::to_string(Limit().minutes) + "分钟内第" +
                               std::to_string(decision.restartsInWindow) + "次）";
   host.AppendProgressLine(heading);
@@ -203,7 +197,7 @@ ZoneWatchReport ZoneWatch::GiveUp(const ServerLayout& layout, const WatchDecisio
                                   const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
   ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
   WatchHost host(events);
-  const std::string heading = decision.section + "区的" + Joined(missing, "、") + "又退出了：" +
+  const std::string heading = decision.section + "区的" + JoinTexts(missing, "、") + "又退出了：" +
                               std::to_string(Limit().minutes) + "分钟内已自动重启" +
                               std::to_string(decision.restartsInWindow) + "次，监控不再重启，已停止该区";
   host.AppendProgressLine(heading);

@@ -86,4 +86,13 @@ int TextToNumber(std::string_view text) {
   return static_cast<int>(value);
 }
 
+std::string JoinTexts(const std::vector<std::string>& items, std::string_view separator) {
+  std::string joined;
+  for (const std::string& item : items) {
+    if (!joined.empty()) joined += separator;
+    joined += item;
+  }
+  return joined;
+}
+
 }  // namespace velkarn

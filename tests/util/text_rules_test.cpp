@@ -65,5 +65,12 @@ TEST(TextToNumber, CasesTable) {
   }
 }
 
+TEST(JoinTexts, SeparatorsOnlyAfterText) {
+  EXPECT_EQ(JoinTexts({"a", "b", "c"}, "; "), "a; b; c");
+  EXPECT_EQ(JoinTexts({"MsgServer.exe"}, "、"), "MsgServer.exe");
+  EXPECT_EQ(JoinTexts({}, ","), "");
+  EXPECT_EQ(JoinTexts({"", "a", "b"}, ","), "a,b");
+}
+
 }  // namespace
 }  // namespace velkarn
