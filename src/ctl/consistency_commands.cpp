@@ -4,6 +4,7 @@
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "net/echo_page.h"
+#include "net/ipv4_address.h"
 #include "settings/network_settings.h"
 #include "zoneconfig/zone_address_change.h"
 #include "zones/zone_consistency_reader.h"
@@ -50,8 +51,18 @@ int CheckCommand(CtlContext& context, const std::vector<std::string>&) {
 int ChangeAddressCommand(CtlContext& context, const std::vector<std::string>&) {
   ConsoleHost host(context.err);
   FixedZoneConfigOptions saved = SavedConfigOptions(context);
-  std::string address = context.commandLine.Option("address").value_or("");
-  if (address.empty()) address = DetectExternalAddress(context.settings.addressEchoUrl);
+  std::string address;
+  if (const auto given = context.commandLine.Option("address")) {
+    const auto valid = DottedQuadAddress(*given);
+    if (!valid) {
+      const OperationResult refused = OperationResult::Refused("--address 不是IPv4地址（如 1.2.3.4）：" + *given);
+      host.Tell({refused.reason, "更新外网IP", NoticeKind::Error});
+      return FinishCommand(context.out, refused, host);
+    }
+    address = *valid;
+  } else {
+    address = DetectExternalAddress(context.settings.addressEchoUrl);
+  }
   if (address.empty()) {
     const OperationResult refused = OperationResult::Refused("未能检测到外网IP，可用 --address 给出");
     host.Tell({refused.reason, "更新外网IP", NoticeKind::Error});

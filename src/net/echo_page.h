@@ -11,8 +11,9 @@ namespace velkarn {
 // trimmed, not checked as an address); empty when either marker is missing.
 std::string AddressFromEchoPage(std::string_view body);
 
-// Asks the echo page at `echoUrl` (a plain GET) for the machine's public address; empty
-// when the page can't be reached or names none. Blocks until the request ends.
+// Asks the echo page at `echoUrl` (a plain GET) for the machine's public address: what the
+// page names, trimmed, when that is a dotted-quad IPv4 address (DottedQuadAddress); empty
+// when the page can't be reached or names nothing else. Blocks until the request ends.
 std::string DetectExternalAddress(const std::string& echoUrl);
 
 }  // namespace velkarn

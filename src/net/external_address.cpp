@@ -1,10 +1,11 @@
 #include "net/echo_page.h"
 #include "net/http_request.h"
+#include "net/ipv4_address.h"
 
 namespace velkarn {
 
 std::string DetectExternalAddress(const std::string& echoUrl) {
-  return AddressFromEchoPage(HttpRequest(echoUrl));
+  return DottedQuadAddress(AddressFromEchoPage(HttpRequest(echoUrl))).value_or("");
 }
 
 }  // namespace velkarn

@@ -93,6 +93,40 @@ for _ in $(seq 100); do [[ -s $tmp/port ]] && break; sleep 0.1; done
 printf '[Settings]\r\nAddressEchoUrl=http://127.0.0.1:%s/ip\r\n' "$(cat "$tmp/port")" >"$tmp/echo.ini"
 expect 0 address --settings "$(winpath "$tmp/echo.ini")"
 contains "$tmp/out" '"address": "203.0.113.9"'
+
+# A new public address from the echo page counts only as a dotted quad, blanks trimmed:
+# anything else changes no zone file. Zone 1's files are written first with no address.
+mkdir -p "$root/GameServer/1区/ACCServer" "$root/GameServer/1区/Gameserver"
+printf '[System]\r\n' >"$root/GameServer/1区/ACCServer/config.ini"
+printf '[Eail_bak]\r\nbiaoshi=1640\r\n' >"$root/config/Config.ini"
+expect 0 zones write-config 1 --no-msg-patch --no-shell --server-root "$r" --settings "$settings"
+zone_files() { find "$root/GameServer/1区" -type f -print0 | sort -z | xargs -0 cat | md5sum; }
+echo_page() {  # echo_page NAME TEXT: a settings file whose echo page names TEXT
+  printf '<html>%s<h2>%s</h2></html>' "$(printf '您的本地上网IP是：' | iconv -f UTF-8 -t GBK)" "$2" >"$tmp/served/$1.html"
+  printf '[Settings]\r\nAddressEchoUrl=http://127.0.0.1:%s/%s.html\r\nServerRoot=%s\r\n' \
+    "$(cat "$tmp/port")" "$1" "$r" >"$tmp/$1.ini"
+}
+echo_page padded ' 5.6.7.8 '
+echo_page injected $'1.2.3.4\r\n[x]'
+echo_page words abc
+: >"$tmp/served/empty.html"
+printf '[Settings]\r\nAddressEchoUrl=http://127.0.0.1:%s/empty.html\r\nServerRoot=%s\r\n' "$(cat "$tmp/port")" "$r" >"$tmp/empty.ini"
+before=$(zone_files)
+expect 0 zones change-address --no-msg-patch --no-shell --settings "$(winpath "$tmp/padded.ini")"
+contains "$tmp/out" '"address": "5.6.7.8"'
+iconv -f GBK -t UTF-8 "$root/GameServer/1区/ACCServer/config.ini" | grep -q 'LoginIP1=5.6.7.8' ||
+  fail "the trimmed address is not in ACCServer/config.ini"
+[[ $(zone_files) != "$before" ]] || fail "a good address changed no file"
+changed=$(zone_files)
+for page in injected words empty; do
+  expect 1 zones change-address --no-msg-patch --no-shell --settings "$(winpath "$tmp/$page.ini")"
+  [[ $(zone_files) == "$changed" ]] || fail "the echo page $page changed the zone's files"
+  expect 2 address --settings "$(winpath "$tmp/$page.ini")"
+done
+expect 1 zones change-address --address $'1.2.3.4\r\nLoginIP2=6.6.6.6' --settings "$(winpath "$tmp/padded.ini")"
+contains "$tmp/err" '--address 不是IPv4地址'
+[[ $(zone_files) == "$changed" ]] || fail "a bad --address changed the zone's files"
+
 kill "$service_pid"
 wait "$service_pid" 2>/dev/null
 expect 2 address --settings "$(winpath "$tmp/echo.ini")"
