@@ -1,6 +1,7 @@
 #include "deploy/manifest_signature.h"
 
 #include "deploy/manifest_hex.h"
+#include "deploy/p256_curve.h"
 #include "platform/crypto.h"
 #include "util/gbk_text.h"
 
@@ -11,7 +12,7 @@ ManifestSignatureStatus VerifySignedManifest(std::string_view manifestBytes,
                                              std::string_view publicKeyText) {
   if (TrimBlanks(publicKeyText).empty()) return ManifestSignatureStatus::kNoPublicKey;
   const auto publicKey = ParsePublicKeyText(publicKeyText);
-  if (!publicKey) return ManifestSignatureStatus::kMalformedPublicKey;
+  if (!publicKey || !IsP256CurvePoint(*publicKey)) return ManifestSignatureStatus::kMalformedPublicKey;
   if (signatureText.empty()) return ManifestSignatureStatus::kMissingSignature;
   const auto signature = ParseSignatureText(signatureText);
   if (!signature) return ManifestSignatureStatus::kMalformedSignature;

@@ -9,7 +9,7 @@ std::string ManifestSignatureFailureText(ManifestSignatureStatus status) {
     case ManifestSignatureStatus::kNoPublicKey:
       return "未设置软件包清单的公钥（ManifestPublicKey），无法确认清单来源，清单不可用。";
     case ManifestSignatureStatus::kMalformedPublicKey:
-      return "软件包清单的公钥（ManifestPublicKey）应为128位十六进制数字，清单不可用。";
+      return "软件包清单的公钥（ManifestPublicKey）不是有效的公钥（应为128位十六进制数字，P-256 曲线上一点的 X 和 Y），请检查设置，清单不可用。";
     case ManifestSignatureStatus::kMissingSignature:
       return "软件包清单没有签名，清单不可用。";
     case ManifestSignatureStatus::kMalformedSignature:

@@ -9,7 +9,7 @@ namespace velkarn {
 enum class ManifestSignatureStatus {
   kValid,
   kNoPublicKey,         // the setting is empty
-  kMalformedPublicKey,  // the setting is not 128 hex digits
+  kMalformedPublicKey,  // the setting is not 128 hex digits naming a point of the curve
   kMissingSignature,    // no signature text arrived
   kMalformedSignature,  // the signature text is not 128 hex digits and a line end
   kWrongSignature,      // the signature does not match the manifest under the key

@@ -17,7 +17,7 @@ std::string UpdateCheckFailureText(const UpdateCheck& check) {
       return "发现新版本" + check.metadata.version +
              "，但未设置公钥（ManifestPublicKey），无法确认更新来源，不会更新。";
     case UpdateCheckStatus::kMalformedPublicKey:
-      return "公钥（ManifestPublicKey）应为128位十六进制数字，无法确认更新来源，不会更新。";
+      return "公钥（ManifestPublicKey）不是有效的公钥（应为128位十六进制数字，P-256 曲线上一点的 X 和 Y），无法确认更新来源，不会更新。";
     case UpdateCheckStatus::kMissingSignature:
       return "更新信息没有签名，不会更新。";
     case UpdateCheckStatus::kMalformedSignature:

@@ -15,7 +15,7 @@ enum class UpdateCheckStatus {
   kUnreachable,         // no answer arrived
   kUnreadableAnswer,    // an answer arrived that is not the service's
   kNoPublicKey,         // the answer names a newer version, but no key is set to check it
-  kMalformedPublicKey,  // the key setting is not 128 hex digits
+  kMalformedPublicKey,  // the key setting is not 128 hex digits naming a point of the curve
   kMissingSignature,
   kMalformedSignature,
   kWrongSignature,      // the signature does not match the answer under the key

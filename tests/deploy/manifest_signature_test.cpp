@@ -88,6 +88,8 @@ TEST(VerifySignedManifestTest, TellsWhyAManifestCannotBeUsed) {
       {"blank key", kManifest, kSignature, "  ", ManifestSignatureStatus::kNoPublicKey},
       {"key cut short", kManifest, kSignature, kPublicKey.substr(2),
        ManifestSignatureStatus::kMalformedPublicKey},
+      {"128 hex digits that are no point of the curve", kManifest, kSignature, WithDigitChanged(kPublicKey, 127),
+       ManifestSignatureStatus::kMalformedPublicKey},
       {"no key and no signature", kManifest, "", "", ManifestSignatureStatus::kNoPublicKey},
   };
   for (const auto& c : cases) {
