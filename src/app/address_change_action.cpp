@@ -20,9 +20,9 @@ void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage
   // one while the files are written, and the old one again when nothing was.
   const std::string previous = settingsPage.address1.Text();
   settingsPage.address1.SetText(address);
-  zoneList.notes.SetVisible(!plan.zones.empty());
+  zoneList.ShowNotes(!plan.zones.empty());
   const OperationResult result = ChangeZoneAddresses(layout, plan, options, host);
-  zoneList.notes.SetVisible(false);
+  zoneList.ShowNotes(false);
   if (result.outcome == OperationOutcome::Refused) {
     settingsPage.address1.SetText(previous);
     return;

@@ -41,7 +41,7 @@ ToolLinks ToolButtons::Links() {
   tool.runDownloadJob = [this](const DownloadJob& job) {
     return RunDownloadJob({links_.windows, &links_.mainWindow, links_.endProgram}, job);
   };
-  tool.showNotes = [this](bool visible) { links_.zoneList.notes.SetVisible(visible); };
+  tool.showNotes = [this](bool visible) { links_.zoneList.ShowNotes(visible); };
   tool.shellOpen = [](const std::string& file) { return platform::ShellStart(file, "", "open"); };
   tool.startProgram = [](const std::string& program) { return platform::StartProgram(program, "", "").has_value(); };
   return tool;

@@ -20,14 +20,14 @@ constexpr int kTickMs = 1000;
 // The notes box shows an installation's lines, appearing with the first one.
 class DeploymentPage::NotesHost final : public ForwardingHost {
  public:
-  NotesHost(OperationHost& boxes, platform::TextBox& notes) : ForwardingHost(boxes), notes_(notes) {}
+  NotesHost(OperationHost& boxes, ZoneListPage& zoneList) : ForwardingHost(boxes), zoneList_(zoneList) {}
   void AppendProgressLine(std::string_view line) override {
-    notes_.SetVisible(true);
+    zoneList_.ShowNotes(true);
     Inner().AppendProgressLine(line);
   }
 
  private:
-  platform::TextBox& notes_;
+  ZoneListPage& zoneList_;
 };
 
 // The step label shows the newest line of a deployment.
@@ -48,7 +48,7 @@ DeploymentPage::DeploymentPage(DeploymentPageLinks links)
       links_(std::move(links)),
       notesBoxes_(links_.windows, &links_.mainWindow, &links_.zoneList.notes),
       boxes_(links_.windows, &links_.mainWindow),
-      notesHost_(std::make_unique<NotesHost>(notesBoxes_, links_.zoneList.notes)),
+      notesHost_(std::make_unique<NotesHost>(notesBoxes_, links_.zoneList)),
       stepHost_(std::make_unique<StepLabelHost>(boxes_, stepLabel)) {
   frame.AddLabel({"部署状态1", "请耐心等待......", {12, 78, 200, 24}});
   ShowFrame(false);
@@ -92,7 +92,10 @@ void DeploymentPage::InstallArchitecture(const std::string& menuItem) {
   if (!turn) return;
   const ArchitectureInstall install{links_.settings.Layout(), *package, links_.settings.manifestAddress,
                                     links_.settings.manifestPublicKey};
-  if (!PrepareArchitectureInstall(install, *notesHost_).IsDone()) return;
+  if (!PrepareArchitectureInstall(install, *notesHost_).IsDone()) {
+    links_.zoneList.ShowNotes(false);
+    return;
+  }
   StartWorker(std::move(*turn), *notesHost_, [this, install](OperationHost& host) {
     InstallerLinks links;
     links.runDownloadJob = [this](const DownloadJob& job) {
@@ -109,7 +112,7 @@ void DeploymentPage::InstallArchitecture(const std::string& menuItem) {
     };
     RunArchitectureInstaller(install, host, links);
     workerHost_->RunOnWindowThreadAndWait([this] {
-      links_.zoneList.notes.SetVisible(false);
+      links_.zoneList.ShowNotes(false);
       links_.zoneList.RefreshZoneList();
     });
   });
@@ -135,8 +138,10 @@ void DeploymentPage::DeployCurrentZone(ConfirmStep confirm, RunStep run) {
   if (!confirm(layout, target, *stepHost_).IsDone()) return;
   ShowFrame(true);
   auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
-  StartWorker(std::move(*turn), *stepHost_, [this, run, layout, target, hold](OperationHost& host) {
-    run(layout, target, links_.configOptions, host, *this);
+  // The worker writes with the values the boxes hold now; it never reads a window.
+  auto options = std::make_shared<FixedZoneConfigOptions>(FixedZoneConfigOptions::Snapshot(links_.configOptions));
+  StartWorker(std::move(*turn), *stepHost_, [this, run, layout, target, hold, options](OperationHost& host) {
+    run(layout, target, *options, host, *this);
   });
 }
 
@@ -164,10 +169,10 @@ void DeploymentPage::BackUpCurrentDatabase() {
   }
   std::string backup;
   const DatabaseBackupOptions options{CurrentDatabaseBackupStamp(), target.databaseBackupsKept};
-  if (!BackUpZoneDatabase(links_.settings.Layout(), target.databaseName, options, *notesHost_, &backup).IsDone()) {
-    return;
-  }
-  notesHost_->Tell({"数据库备份完成：" + backup, "数据库备份", NoticeKind::Information});
+  const OperationResult result =
+      BackUpZoneDatabase(links_.settings.Layout(), target.databaseName, options, *notesHost_, &backup);
+  if (result.IsDone()) notesHost_->Tell({"数据库备份完成：" + backup, "数据库备份", NoticeKind::Information});
+  links_.zoneList.ShowNotes(false);
 }
 
 void DeploymentPage::RestoreCurrentDatabase() {
@@ -191,6 +196,7 @@ void DeploymentPage::RestoreCurrentDatabase() {
   const OperationResult restored = RestoreZoneDatabase(layout, target.databaseName, *chosen, options, *notesHost_);
   links_.zoneList.RefreshZoneList();
   if (restored.IsDone()) notesHost_->Tell({"数据库恢复完成", "恢复数据库", NoticeKind::Information});
+  links_.zoneList.ShowNotes(false);
 }
 
 void DeploymentPage::Started(const DeploymentProgress& progress) {

@@ -119,14 +119,9 @@ void ServicePage::WithTurn(const std::function<void(OperationHost&)>& operation)
 
 void ServicePage::TellZoneOutcome(const ZoneProcessesReport& report, const std::string& doneText,
                                   OperationHost& host) {
-  // A refusal or failure was told by the operation; the notes box keeps the lines of the
-  // steps that were taken.
-  if (!report.result.IsDone()) {
-    if (report.steps.empty()) ShowNotes(false);
-    return;
-  }
+  // A refusal or failure was told by the operation while its lines showed.
   ShowNotes(false);
-  if (report.steps.empty()) return;
+  if (!report.result.IsDone() || report.steps.empty()) return;
   host.Tell({doneText + "：\r\n" + DescribeZoneSteps(report.steps), "提示", NoticeKind::Information});
 }
 
@@ -149,7 +144,7 @@ void ServicePage::ShowMySqlStatus(bool running) { ShowStatus(mySqlStatus, mySqlS
 
 void ServicePage::ShowWebServerStatus(bool running) { ShowStatus(webStatus, webStart, webStop, running); }
 
-void ServicePage::ShowNotes(bool visible) { links_.zoneList.notes.SetVisible(visible); }
+void ServicePage::ShowNotes(bool visible) { links_.zoneList.ShowNotes(visible); }
 
 void ServicePage::EnableMySqlReinstall(bool enabled) { mySqlReinstall.SetEnabled(enabled); }
 

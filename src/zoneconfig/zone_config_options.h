@@ -20,6 +20,13 @@ class ZoneConfigOptions {
 // Options fixed when the write starts.
 class FixedZoneConfigOptions final : public ZoneConfigOptions {
  public:
+  // The values `options` gives now: what a worker takes with it, since only the window's
+  // thread may read the boxes behind a window's options.
+  static FixedZoneConfigOptions Snapshot(ZoneConfigOptions& options) {
+    return {options.ExternalAddress1(), options.ExternalAddress2(), options.MsgPortPatchSelected(),
+            options.ShellFilesSelected()};
+  }
+
   FixedZoneConfigOptions(std::string address1, std::string address2, bool msgPortPatch, bool shellFiles)
       : address1_(std::move(address1)),
         address2_(std::move(address2)),

@@ -21,7 +21,7 @@ constexpr const char* kStartBots = "启动该区假人系统";
 const std::vector<platform::Column> kColumns = {
     {"区号", 40},   {"服务器名", 70}, {"ACC端口", 70},   {"MSG端口", 70}, {"内部端口", 70},
     {"数据库", 70}, {"引擎版本", 80}, {"服务端状态", 80}, {"目录", 70},    {"数据库状态", 80},
-    {"运行状态", 100}};
+    {"运行状态", 220}};
 // The run state shows beside the server name, so it needs no scrolling.
 const std::vector<int> kDisplayOrder = {0, 1, 10, 2, 3, 4, 5, 6, 7, 8, 9};
 
@@ -63,7 +63,7 @@ ZoneListPage::ZoneListPage(ZoneListPageLinks links)
                 .AddTextBox({{"编辑框提示", "", {8, 20, 674, 196}}, true, false, true})),
       menu(links.mainWindow.AddMenu("右键编辑框", kMenuItems)),
       links_(std::move(links)) {
-  notes.SetVisible(false);
+  ShowNotes(false);
   menu.SetItemVisible(kStartMobileServer, false);
   menu.SetItemVisible(kStartBots, false);
   list.onRightClick = [this] { OnRightClick(); };
@@ -101,6 +101,11 @@ void ZoneListPage::ShowRunStates(std::map<std::string, std::string> texts) {
     const std::string shown = text == runStates_.end() ? "" : text->second;
     if (list.Cell(row, kRunState) != shown) list.SetCell(row, kRunState, shown);
   }
+}
+
+void ZoneListPage::ShowNotes(bool visible) {
+  list.SetVisible(!visible);
+  notes.SetVisible(visible);
 }
 
 void ZoneListPage::ApplyPackageTable(const std::string& label) {

@@ -69,6 +69,10 @@ class ZoneListPage {
   // The run state column, by section; kept for the rows of later refreshes.
   void ShowRunStates(std::map<std::string, std::string> texts);
 
+  // The notes box and the list share one place in the group: while an operation's lines
+  // show, the notes box stands there alone and the list is hidden, and the other way round.
+  void ShowNotes(bool visible);
+
   // Actions of the context menu that other subsystems provide, by item text.
   std::map<std::string, std::function<void()>, std::less<>> menuActions;
   // Called with the current zone chosen, just before the menu pops up.

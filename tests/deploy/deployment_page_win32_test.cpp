@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/page_zone_config_options.h"
 #include "app/settings_page.h"
+#include "deploy/directory_link.h"
 #include "deploy/package_service_client.h"
 #include "platform/wide_text.h"
 #include "platform/win32/win32_window_system.h"
@@ -20,6 +21,8 @@
 namespace velkarn {
 namespace {
 
+using platform::win32::testing::ControlAtCentreOf;
+using platform::win32::testing::HandleOf;
 using platform::win32::testing::PumpUntil;
 using platform::win32::testing::ReadBox;
 using platform::win32::testing::ShownBox;
@@ -104,6 +107,25 @@ TEST_F(DeploymentPageTest, DeploysTheChosenZoneAndTellsWhenTheListShowsIt) {
   EXPECT_EQ(deployment_.stepLabel.Text(), "正在部署：正在写入配置数据...");
 }
 
+TEST_F(DeploymentPageTest, TheWorkerWritesTheAddressesTheBoxesHeldWhenTheDeploymentStarted) {
+  WriteFixtureFile(scratch_ / "VARazore\\config\\Config.ini", "[Eail_bak]\r\nbiaoshi=1640服务端\r\n");
+  WriteFixtureFile(scratch_ / "VARazore\\Tool\\模板\\ACCServer\\config.ini", "[System]\r\n");
+  settingsPage_.address1.SetText("9.9.9.9");
+  settingsPage_.address2.SetText("8.8.8.8");
+  ChooseFirstZone();
+  WhenWindowAppears box(L"#32770", [&](HWND shown) { SendMessageW(GetDlgItem(shown, IDOK), BM_CLICK, 0, 0); });
+
+  zoneList_.menu.onChoose("部署该区服务端");
+  // The boxes empty while the worker runs, as when the console closes under it.
+  settingsPage_.address1.SetText("");
+  settingsPage_.address2.SetText("");
+  ASSERT_TRUE(PumpUntil(*windows_, [&] { return box.Acted(); }));
+
+  const std::string accConfig = ReadFixtureFile(scratch_ / "VARazore\\GameServer\\1区\\ACCServer\\config.ini");
+  EXPECT_NE(accConfig.find("LoginIP1=9.9.9.9\r\n"), std::string::npos) << accConfig;
+  EXPECT_NE(accConfig.find("SecondMSgIP=8.8.8.8\r\n"), std::string::npos) << accConfig;
+}
+
 TEST_F(DeploymentPageTest, ASecondDeploymentWhileOneRunsIsRefused) {
   ChooseFirstZone();
   const auto running = TakeDeploymentTurn();
@@ -143,6 +165,42 @@ TEST_F(DeploymentPageTest, BacksTheChosenZonesDatabaseUpFromTheMenuAndTellsWhere
   EXPECT_EQ(ReadFixtureFile(scratch_ / "MySQL\\backup\\" + backup + "\\cq_user.MYD"), "the game's rows");
   EXPECT_EQ(ReadFixtureFile(database + "\\cq_user.MYD"), "the game's rows");
   EXPECT_NE(zoneList_.notes.Text().find("已备份数据库“top1”到 "), std::string::npos) << zoneList_.notes.Text();
+  EXPECT_FALSE(zoneList_.notes.Visible());
+  EXPECT_TRUE(zoneList_.list.Visible());
+}
+
+TEST_F(DeploymentPageTest, AnInstallationThatMayNotDeleteTheOldServerRootGivesTheListItsPlaceBack) {
+  // The old server root is a link to another folder, which the installation must not
+  // delete through.
+  const std::string elsewhere = scratch_ / "elsewhere";
+  CreateDirectoryPath(elsewhere + "\\config");
+  WriteFixtureFile(elsewhere + "\\config\\Config.ini", "[Eail_bak]\r\nbiaoshi=1640服务端\r\n");
+  const testing::DirectoryLink link(scratch_ / "linked-root", elsewhere);
+  console_.settings.serverRoot = scratch_ / "linked-root";
+  ShownBox refusal;
+  bool notesOnTopWhileTold = false;
+  WhenWindowAppears boxes(L"#32770", std::vector<std::function<void(HWND)>>{
+                                         [](HWND question) {
+                                           SendMessageW(GetDlgItem(question, IDYES), BM_CLICK, 0, 0);
+                                         },
+                                         [&](HWND shown) {
+                                           refusal = ReadBox(shown);
+                                           const HWND notes = HandleOf(zoneList_.notes);
+                                           notesOnTopWhileTold =
+                                               zoneList_.notes.Visible() && ControlAtCentreOf(notes) == notes;
+                                           SendMessageW(GetDlgItem(shown, IDOK), BM_CLICK, 0, 0);
+                                         }});
+
+  mainWindow_.deployMenu.onChoose("部署1640端");
+
+  ASSERT_TRUE(boxes.Acted());
+  EXPECT_EQ(refusal.title, L"安装服务器架构");
+  ASSERT_FALSE(refusal.texts.empty());
+  EXPECT_TRUE(refusal.texts[0].starts_with(L"拒绝删除")) << platform::FromWideText(refusal.texts[0]);
+  EXPECT_TRUE(notesOnTopWhileTold);
+  EXPECT_FALSE(zoneList_.notes.Visible());
+  EXPECT_TRUE(zoneList_.list.Visible());
+  EXPECT_EQ(ReadFixtureFile(elsewhere + "\\config\\Config.ini"), "[Eail_bak]\r\nbiaoshi=1640服务端\r\n");
 }
 
 TEST_F(DeploymentPageTest, InstallsAnArchitectureFromTheMenuThroughTheDownloadWindow) {
@@ -162,11 +220,18 @@ TEST_F(DeploymentPageTest, InstallsAnArchitectureFromTheMenuThroughTheDownloadWi
 
   mainWindow_.deployMenu.onChoose("部署1640端");
   bool notesShown = false;
+  bool notesOnTop = true;
   const auto installed = [&] {
-    notesShown = notesShown || zoneList_.notes.Visible();
+    if (zoneList_.notes.Visible()) {
+      const HWND notes = HandleOf(zoneList_.notes);
+      notesOnTop = notesOnTop && ControlAtCentreOf(notes) == notes;
+      notesShown = true;
+    }
     return notesShown && !zoneList_.notes.Visible();
   };
   ASSERT_TRUE(PumpUntil(*windows_, installed) || PumpUntil(*windows_, installed));
+  EXPECT_TRUE(notesOnTop) << "the list covered the installation's lines";
+  EXPECT_TRUE(zoneList_.list.Visible());
 
   EXPECT_TRUE(downloading.Acted());
   EXPECT_TRUE(PathExists(root + "\\Tool\\模板\\ACCServer\\AccountServer.exe"));

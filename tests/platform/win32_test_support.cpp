@@ -1,5 +1,6 @@
 #include "win32_test_support.h"
 
+#include <deque>
 #include <set>
 #include <vector>
 
@@ -13,10 +14,11 @@ namespace {
 
 struct Watch {
   std::wstring className;
-  std::function<void(HWND)> act;
+  std::deque<std::function<void(HWND)>> acts;  // one for each window in turn
   std::function<bool(HWND)> ready;
   UINT_PTR timer = 0;
   bool acted = false;
+  HWND last = nullptr;  // the window acted on before, until it is gone
 };
 
 thread_local std::unique_ptr<Watch> activeWatch;
@@ -38,10 +40,16 @@ void CALLBACK LookForWindow(HWND, UINT, UINT_PTR, DWORD) {
   std::pair<const std::wstring*, HWND> found{&watch->className, nullptr};
   EnumThreadWindows(GetCurrentThreadId(), FindOfClass, reinterpret_cast<LPARAM>(&found));
   if (!found.second) found.second = FindWindowW(watch->className.c_str(), nullptr);
-  if (!found.second || (watch->ready && !watch->ready(found.second))) return;
-  watch->acted = true;
-  KillTimer(nullptr, watch->timer);
-  watch->act(found.second);
+  if (!found.second || (found.second == watch->last && IsWindow(watch->last))) return;
+  if (watch->ready && !watch->ready(found.second)) return;
+  watch->last = found.second;
+  const std::function<void(HWND)> act = std::move(watch->acts.front());
+  watch->acts.pop_front();
+  if (watch->acts.empty()) {
+    watch->acted = true;
+    KillTimer(nullptr, watch->timer);
+  }
+  act(found.second);
 }
 
 BOOL CALLBACK ReadChild(HWND child, LPARAM data) {
@@ -105,6 +113,15 @@ bool PumpUntil(WindowSystem& system, const std::function<bool()>& done) {
   return true;
 }
 
+HWND ControlAtCentreOf(HWND control) {
+  RECT bounds{};
+  GetWindowRect(control, &bounds);
+  const HWND parent = GetParent(control);
+  POINT centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  ScreenToClient(parent, &centre);
+  return ChildWindowFromPointEx(parent, centre, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+}
+
 COLORREF ScreenPixel(HWND window, POINT clientPoint) {
   ClientToScreen(window, &clientPoint);
   WindowDc screen(nullptr);
@@ -136,7 +153,12 @@ bool DrawsDistinctGlyphs(HFONT font, const std::wstring& text) {
 
 WhenWindowAppears::WhenWindowAppears(std::wstring className, std::function<void(HWND)> act,
                                      std::function<bool(HWND)> ready) {
-  activeWatch = std::make_unique<Watch>(Watch{std::move(className), std::move(act), std::move(ready)});
+  activeWatch = std::make_unique<Watch>(Watch{std::move(className), {std::move(act)}, std::move(ready)});
+  activeWatch->timer = SetTimer(nullptr, 0, 50, LookForWindow);
+}
+
+WhenWindowAppears::WhenWindowAppears(std::wstring className, std::vector<std::function<void(HWND)>> acts) {
+  activeWatch = std::make_unique<Watch>(Watch{std::move(className), {acts.begin(), acts.end()}, nullptr});
   activeWatch->timer = SetTimer(nullptr, 0, 50, LookForWindow);
 }
 

@@ -37,6 +37,10 @@ ShownBox ReadBox(HWND box);
 // Lets the window thread handle its messages until `done` holds (at most 10 s).
 bool PumpUntil(WindowSystem& system, const std::function<bool()>& done);
 
+// The visible sibling a click at the centre of `control` lands on: `control` itself unless
+// another visible child of its parent lies above it there.
+HWND ControlAtCentreOf(HWND control);
+
 // The colour on screen at a point of a window's client area.
 COLORREF ScreenPixel(HWND window, POINT clientPoint);
 
@@ -51,6 +55,9 @@ class WhenWindowAppears {
  public:
   WhenWindowAppears(std::wstring className, std::function<void(HWND)> act,
                     std::function<bool(HWND)> ready = nullptr);
+  // Acts on the windows of `className` that appear one after another, each with the next
+  // action; Acted() once all have run.
+  WhenWindowAppears(std::wstring className, std::vector<std::function<void(HWND)>> acts);
   ~WhenWindowAppears();
   WhenWindowAppears(const WhenWindowAppears&) = delete;
   WhenWindowAppears& operator=(const WhenWindowAppears&) = delete;
