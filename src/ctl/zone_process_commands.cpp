@@ -92,9 +92,12 @@ int ZoneWatchCommand(CtlContext& context, const std::vector<std::string>& positi
       host.AppendProgressLine(section + "区：" + ZoneRunStateText(state));
     }
   };
-  events.progress = [&](std::string_view line) { host.AppendProgressLine(line); };
+  events.progress = [&](const std::string&, std::string_view line) { host.AppendProgressLine(line); };
   events.report = [&](const ZoneWatchReport& report) {
-    if (report.action == WatchAction::GiveUp) host.Tell({report.text, "区服监控", NoticeKind::Error});
+    // A restart that didn't bring the zone up is told at once, with its reason.
+    if (report.action == WatchAction::GiveUp || !report.outcome.result.IsDone()) {
+      host.Tell({report.text, "区服监控", NoticeKind::Error});
+    }
     reports.push_back(WatchReportJson(report));
   };
   events.pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };

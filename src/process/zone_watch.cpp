@@ -16,12 +16,12 @@ namespace {
 // report's text.
 class WatchHost final : public OperationHost {
  public:
-  explicit WatchHost(const ZoneWatchEvents& events) : events_(events) {}
+  WatchHost(const ZoneWatchEvents& events, std::string section) : events_(events), section_(std::move(section)) {}
 
   bool Ask(const Question&) override { return true; }
   void Tell(const Notice& notice) override { told += (told.empty() ? "" : "\r\n") + notice.text; }
   void AppendProgressLine(std::string_view line) override {
-    if (events_.progress) events_.progress(line);
+    if (events_.progress) events_.progress(section_, line);
   }
   void SetProgress(int, int) override {}
   void Pause(int milliseconds) override {
@@ -32,6 +32,7 @@ class WatchHost final : public OperationHost {
 
  private:
   const ZoneWatchEvents& events_;
+  std::string section_;
 };
 
 }  // namespace
@@ -177,7 +178,7 @@ void ZoneWatch::Look(const ServerLayout& layout, const ZoneWatchEvents& events) 
 ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const WatchDecision& decision,
                                    const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
   ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
-  WatchHost host(events);
+  WatchHost host(events, decision.section);
   const std::string heading = decision.section + "区的" + JoinTexts(missing, "、") + "已退出，正在重启（" +
                               std::to_string(Limit().minutes) + "分钟内第" +
                               std::to_string(decision.restartsInWindow) + "次）";
@@ -196,7 +197,7 @@ ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const WatchDecisi
 ZoneWatchReport ZoneWatch::GiveUp(const ServerLayout& layout, const WatchDecision& decision,
                                   const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
   ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
-  WatchHost host(events);
+  WatchHost host(events, decision.section);
   const std::string heading = decision.section + "区的" + JoinTexts(missing, "、") + "又退出了：" +
                               std::to_string(Limit().minutes) + "分钟内已自动重启" +
                               std::to_string(decision.restartsInWindow) + "次，监控不再重启，已停止该区";

@@ -68,8 +68,8 @@ struct ZoneWatchEvents {
   std::function<void(const std::vector<std::pair<std::string, ZoneRunState>>&)> states;
   // Each restart and giving up once it is done.
   std::function<void(const ZoneWatchReport&)> report;
-  // The restart's progress lines.
-  std::function<void(std::string_view line)> progress;
+  // The progress lines of a restart or a giving up, with the zone's section.
+  std::function<void(const std::string& section, std::string_view line)> progress;
   // The gates' pauses; ends early when the watch is being stopped.
   std::function<void(int milliseconds)> pause;
   // The turn of the process operations, held while a restart or a stop runs, so that it

@@ -1,5 +1,6 @@
 #include "process/zone_watch_panel.h"
 
+#include <ctime>
 #include <map>
 
 #include "operations/window_operation_host.h"
@@ -46,7 +47,12 @@ void ZoneWatchPanel::Begin() {
 void ZoneWatchPanel::Look(PollingThread& thread) {
   ZoneWatchEvents events;
   events.states = [this](const auto& states) { ShowStates(states); };
+  events.progress = [this](const std::string& section, std::string_view line) {
+    restartNotes_[section] = std::string(line);
+    ShowStates(lastStates_);
+  };
   events.report = [this](const ZoneWatchReport& report) {
+    NoteRestart(report);
     if (report.action != WatchAction::GiveUp) return;
     links_.windows.RunOnWindowThread([this, alive = alive_, text = report.text] {
       if (!*alive) return;
@@ -65,13 +71,39 @@ void ZoneWatchPanel::Look(PollingThread& thread) {
 }
 
 void ZoneWatchPanel::ShowStates(const std::vector<std::pair<std::string, ZoneRunState>>& states) {
+  lastStates_ = states;
   std::map<std::string, std::string> texts;
   for (const auto& [section, state] : states) {
-    texts[section] = ZoneRunStateText(state) + (watch_->IsWatched(section) ? "（监控）" : "");
+    if (!watch_->IsWatched(section)) {
+      restartNotes_.erase(section);
+      texts[section] = ZoneRunStateText(state);
+      continue;
+    }
+    const auto note = restartNotes_.find(section);
+    texts[section] = ZoneRunStateText(state) + "（监控）" + (note == restartNotes_.end() ? "" : "：" + note->second);
   }
   links_.windows.RunOnWindowThread([this, alive = alive_, texts = std::move(texts)]() mutable {
     if (*alive) links_.zoneList.ShowRunStates(std::move(texts));
   });
+}
+
+void ZoneWatchPanel::NoteRestart(const ZoneWatchReport& report) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_s(&local, &now);
+  char clock[8] = {};
+  std::strftime(clock, sizeof clock, "%H:%M", &local);
+  std::string note = clock;
+  if (report.action == WatchAction::GiveUp) {
+    note += " 多次重启后已放弃";
+  } else if (report.outcome.result.IsDone()) {
+    note += " 已自动重启（" + std::to_string(watch_->Limit().minutes) + "分钟内第" +
+            std::to_string(report.restartsInWindow) + "次）";
+  } else {
+    note += " 重启未成功：" + report.outcome.result.reason;
+  }
+  restartNotes_[report.section] = std::move(note);
+  ShowStates(lastStates_);
 }
 
 void ZoneWatchPanel::ShowMenuItems() {

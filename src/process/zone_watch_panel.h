@@ -1,11 +1,16 @@
 #pragma once
 // The zone watch in the console: the zone list's run state column, refreshed every few
-// seconds by a worker; the menu items that watch a zone (after saying what the watch will
-// do) or stop watching it, kept in the settings file; and the box that tells the operator
-// a zone was given up. The operator's own stops disarm the watch first.
+// seconds by a worker, with each restart of a watched zone in it as it runs (its newest
+// progress line) and its outcome afterwards (when it restarted, or why it didn't); the
+// menu items that watch a zone (after saying what the watch will do) or stop watching it,
+// kept in the settings file; and the box that tells the operator a zone was given up. The
+// operator's own stops disarm the watch first.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "operations/polling_thread.h"
 #include "platform/window_system.h"
@@ -40,10 +45,15 @@ class ZoneWatchPanel {
   void UnwatchCurrentZone();
   void SaveWatchedZones();
   void ShowStates(const std::vector<std::pair<std::string, ZoneRunState>>& states);
+  void NoteRestart(const ZoneWatchReport& report);
 
   ZoneWatchPanelLinks links_;
   std::unique_ptr<ZoneWatch> watch_;
   std::unique_ptr<PollingThread> looks_;
+  // Touched by the looks' worker only: the states of the last look, and what the column
+  // adds to a watched zone's state (a restart's newest line, then its outcome).
+  std::vector<std::pair<std::string, ZoneRunState>> lastStates_;
+  std::map<std::string, std::string> restartNotes_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/console.h"
 #include "app/main_window.h"
 #include "app/settings_page.h"
@@ -24,6 +26,7 @@
 namespace velkarn {
 namespace {
 
+using platform::win32::testing::ControlAtCentreOf;
 using platform::win32::testing::HandleOf;
 using platform::win32::testing::ReadBox;
 using platform::win32::testing::ScreenPixel;
@@ -65,6 +68,55 @@ class ServicePageTest : public ::testing::Test {
   bool WaitForText(platform::Label& label, const std::string& text, int ms) {
     for (int waited = 0; label.Text() != text && waited < ms; waited += 100) windows_->Pause(100);
     return label.Text() == text;
+  }
+
+  // Zone 1 of stand-ins and the MySQL it waits for, all running; the port gates wait a
+  // second. The account server listens on AccPort only when asked to.
+  struct RunningZone {
+    std::string mySql, acc, msg, npc;
+    int sqlPort = 0;
+  };
+  void StartZoneOne(RunningZone& zone, bool accountServerListens = false) {
+    const std::string folder = console_.settings.serverRoot + "\\GameServer\\1区";
+    zone.acc = folder + "\\ACCServer\\AccountServer.exe";
+    zone.msg = folder + "\\Gameserver\\MsgServer.exe";
+    zone.npc = folder + "\\Gameserver\\Npcserver.exe";
+    testing::PlaceStandIn("AccountServer.exe", zone.acc);
+    testing::PlaceStandIn("Npcserver.exe", zone.npc);
+    std::string msgBytes = testing::ReadFixtureFile(testing::BuiltStandIn("MsgServer.exe"));
+    ASSERT_EQ(PatchMsgPortBytes(msgBytes, std::to_string(testing::FreeLoopbackPort())), MsgPortPatch::Patched);
+    testing::WriteFixtureFile(zone.msg, msgBytes);
+    // MySQL listens, so a restart would start the account server again (and then wait a
+    // second for its port in vain).
+    zone.mySql = console_.settings.mySqlDir + "\\bin\\mysqld-nt.exe";
+    testing::PlaceStandIn("mysqld-nt.exe", zone.mySql);
+    zone.sqlPort = testing::FreeLoopbackPort();
+    testing::WriteFixtureFile(console_.settings.mySqlDir + "\\my.ini",
+                              "[mysqld]\r\nport=" + std::to_string(zone.sqlPort) + "\r\n");
+    const int accPort = testing::FreeLoopbackPort();
+    if (accountServerListens) {
+      testing::WriteFixtureFile(folder + "\\ACCServer\\config.ini",
+                                "[System]\r\nLOGINLISTENPORT=" + std::to_string(accPort) + "\r\n");
+    }
+    testing::MakeFixtureDirectory(console_.settings.serverRoot + "\\config");
+    testing::WriteFixtureFile(console_.settings.serverRoot + "\\config\\DirSet.ini",
+                              "[1]\r\nDir=1区\r\nAccPort=" + std::to_string(accPort) +
+                                  "\r\nSqlDBPort=" + std::to_string(zone.sqlPort) + "\r\nAccServer=" + zone.acc +
+                                  "\r\nMsgServer=" + zone.msg + "\r\nNpcServer=" + zone.npc + "\r\n");
+    for (const std::string& program : {zone.mySql, zone.acc, zone.msg, zone.npc}) {
+      ASSERT_TRUE(platform::StartProgram(program, "", ContainingDirectory(program)));
+      testing::WaitForStartLines(testing::StartLogOf(program), 1);
+    }
+    console_.settings.zoneReadySeconds = "1";
+    zoneList_.ZoneSaved("1");
+  }
+
+  // Lets the windows run until the first row's run state satisfies `holds` (at most 10 s).
+  bool WaitForRunState(const std::function<bool(const std::string&)>& holds) {
+    for (int waited = 0; waited < 10000 && !holds(zoneList_.list.Cell(0, ZoneListPage::kRunState)); waited += 100) {
+      windows_->Pause(100);
+    }
+    return holds(zoneList_.list.Cell(0, ZoneListPage::kRunState));
   }
 
   testing::ScratchDirectory scratch_{"win32-services"};
@@ -195,10 +247,15 @@ TEST_F(ServicePageTest, OneZoneStartedFromTheMenuSaysWhichGateFailedAndAStopWith
   console_.settings.zoneReadySeconds = "1";
   zoneList_.ZoneSaved("1");
 
+  // While the box tells the outcome, the notes box with the zone's lines stands where the
+  // list stands, and a click there lands on it.
+  bool notesOnTopWhileTold = false;
   const auto chooseAndRead = [&](const char* item) {
     ShownBox shown;
     WhenWindowAppears box(L"#32770", [&](HWND dialog) {
       shown = ReadBox(dialog);
+      const HWND notes = HandleOf(zoneList_.notes);
+      notesOnTopWhileTold = zoneList_.notes.Visible() && ControlAtCentreOf(notes) == notes;
       SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
     zoneList_.menuActions.at(item)();
@@ -210,8 +267,10 @@ TEST_F(ServicePageTest, OneZoneStartedFromTheMenuSaysWhichGateFailedAndAStopWith
   EXPECT_EQ(failed.title, L"启动该区");
   const std::wstring port = std::to_wstring(sqlPort);
   EXPECT_EQ(failed.texts, std::vector<std::wstring>{L"等待MySQL在端口" + port + L"就绪超过1秒，已停止启动该区"});
-  // The notes box keeps the lines of the steps taken.
-  EXPECT_TRUE(zoneList_.notes.Visible());
+  EXPECT_TRUE(notesOnTopWhileTold);
+  // Once told, the list is back in its place; the notes box keeps the lines of the steps.
+  EXPECT_FALSE(zoneList_.notes.Visible());
+  EXPECT_TRUE(zoneList_.list.Visible());
   EXPECT_NE(zoneList_.notes.Text().find("等待MySQL在端口" + std::to_string(sqlPort) + "就绪..."), std::string::npos);
   EXPECT_TRUE(testing::ReadStartLines(testing::StartLogOf(folder + "\\ACCServer\\AccountServer.exe")).empty());
 
@@ -223,31 +282,9 @@ TEST_F(ServicePageTest, OneZoneStartedFromTheMenuSaysWhichGateFailedAndAStopWith
 }
 
 TEST_F(ServicePageTest, AWatchedZoneIsKeptInTheSettingsShownInTheListAndNotRestartedAfterTheOperatorsStop) {
-  const std::string folder = console_.settings.serverRoot + "\\GameServer\\1区";
-  const std::string acc = folder + "\\ACCServer\\AccountServer.exe", msg = folder + "\\Gameserver\\MsgServer.exe",
-                    npc = folder + "\\Gameserver\\Npcserver.exe";
-  testing::PlaceStandIn("AccountServer.exe", acc);
-  testing::PlaceStandIn("Npcserver.exe", npc);
-  std::string msgBytes = testing::ReadFixtureFile(testing::BuiltStandIn("MsgServer.exe"));
-  ASSERT_EQ(PatchMsgPortBytes(msgBytes, std::to_string(testing::FreeLoopbackPort())), MsgPortPatch::Patched);
-  testing::WriteFixtureFile(msg, msgBytes);
-  // MySQL listens, so a restart would start the account server again (and then wait a
-  // second for its port in vain).
-  const std::string mySql = console_.settings.mySqlDir + "\\bin\\mysqld-nt.exe";
-  testing::PlaceStandIn("mysqld-nt.exe", mySql);
-  const int sqlPort = testing::FreeLoopbackPort();
-  testing::WriteFixtureFile(console_.settings.mySqlDir + "\\my.ini", "[mysqld]\r\nport=" + std::to_string(sqlPort) + "\r\n");
-  testing::MakeFixtureDirectory(console_.settings.serverRoot + "\\config");
-  testing::WriteFixtureFile(console_.settings.serverRoot + "\\config\\DirSet.ini",
-                            "[1]\r\nDir=1区\r\nAccPort=" + std::to_string(testing::FreeLoopbackPort()) +
-                                "\r\nSqlDBPort=" + std::to_string(sqlPort) + "\r\nAccServer=" + acc +
-                                "\r\nMsgServer=" + msg + "\r\nNpcServer=" + npc + "\r\n");
-  for (const std::string& program : {mySql, acc, msg, npc}) {
-    ASSERT_TRUE(platform::StartProgram(program, "", ContainingDirectory(program)));
-    testing::WaitForStartLines(testing::StartLogOf(program), 1);
-  }
-  console_.settings.zoneReadySeconds = "1";
-  zoneList_.ZoneSaved("1");
+  RunningZone zone;
+  ASSERT_NO_FATAL_FAILURE(StartZoneOne(zone));
+  const std::string& acc = zone.acc;
   ZoneWatchPanel panel({*windows_, mainWindow_.Window(), zoneList_, services_, console_.settings, scratch_.Path()});
   panel.Begin();
   const auto itemsShown = [&] {
@@ -255,10 +292,7 @@ TEST_F(ServicePageTest, AWatchedZoneIsKeptInTheSettingsShownInTheListAndNotResta
     return std::pair(zoneList_.menu.ItemVisible(kWatchZoneItem), zoneList_.menu.ItemVisible(kUnwatchZoneItem));
   };
   const auto stateReads = [&](const std::string& text) {
-    for (int waited = 0; waited < 10000 && zoneList_.list.Cell(0, ZoneListPage::kRunState) != text; waited += 100) {
-      windows_->Pause(100);
-    }
-    return zoneList_.list.Cell(0, ZoneListPage::kRunState) == text;
+    return WaitForRunState([&](const std::string& shown) { return shown == text; });
   };
   const auto savedWatch = [&] {
     return testing::ReadFixtureFile(scratch_ / "VelkarnSettings.ini").find("WatchedZones=1\r\n") != std::string::npos;
@@ -295,6 +329,48 @@ TEST_F(ServicePageTest, AWatchedZoneIsKeptInTheSettingsShownInTheListAndNotResta
   EXPECT_EQ(itemsShown(), std::pair(true, false));
   EXPECT_TRUE(stateReads("已停止"));
   while (TerminateOneByName("mysqld-nt.exe")) {
+  }
+}
+
+TEST_F(ServicePageTest, AWatchedZonesRestartShowsInItsStateAndAFailedOneSaysWhy) {
+  RunningZone zone;
+  ASSERT_NO_FATAL_FAILURE(StartZoneOne(zone, true));
+  // Enough restarts that the watch doesn't give the zone up while the test looks.
+  console_.settings.watchedZones = "1";
+  console_.settings.zoneRestarts = "50";
+  ZoneWatchPanel panel({*windows_, mainWindow_.Window(), zoneList_, services_, console_.settings, scratch_.Path()});
+  panel.Begin();
+  ASSERT_TRUE(WaitForRunState([](const std::string& shown) { return shown == "运行中（监控）"; }));
+
+  // MySQL and the NPC server end behind the console's back: the restart waits for MySQL's
+  // port in vain.
+  ASSERT_TRUE(TerminateOneByName("mysqld-nt.exe"));
+  ASSERT_TRUE(TerminateOneByName("Npcserver.exe"));
+  // While it waits, the state shows the restart's newest line.
+  const std::string waitLine = "等待MySQL在端口" + std::to_string(zone.sqlPort) + "就绪";
+  EXPECT_TRUE(WaitForRunState([&](const std::string& shown) {
+    return shown.starts_with("正在重启（监控）：") && shown.find(waitLine) != std::string::npos;
+  }));
+  std::string failed;
+  EXPECT_TRUE(WaitForRunState([&](const std::string& shown) {
+    failed = shown;
+    return shown.find(" 重启未成功：") != std::string::npos;
+  }));
+  EXPECT_NE(failed.find("重启未成功：等待MySQL在端口" + std::to_string(zone.sqlPort) + "就绪超过1秒，已停止启动该区"),
+            std::string::npos)
+      << failed;
+  EXPECT_TRUE(failed.starts_with("部分运行（监控）：")) << failed;
+
+  // With MySQL back, the next restart brings the zone up and the state says when.
+  ASSERT_TRUE(platform::StartProgram(zone.mySql, "", ContainingDirectory(zone.mySql)));
+  std::string restarted;
+  EXPECT_TRUE(WaitForRunState([&](const std::string& shown) {
+    restarted = shown;
+    return shown.starts_with("运行中（监控）：") && shown.find(" 已自动重启（30分钟内第") != std::string::npos;
+  })) << restarted;
+  for (const char* program : {"AccountServer.exe", "MsgServer.exe", "Npcserver.exe", "mysqld-nt.exe"}) {
+    while (TerminateOneByName(program)) {
+    }
   }
 }
 
