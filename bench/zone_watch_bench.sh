@@ -45,7 +45,8 @@ server_cpu_ms() {
 }
 
 rm -rf "$state/drive-d/$scratch_name"
-run_wine "${once[@]}" place "$folder" "$zones" >/dev/null
+placed=$(run_wine "${once[@]}" place "$folder" "$zones")
+running_at_start=$(field running "$placed")
 
 declare -A total
 total[idle]=0 total[watch]=0
@@ -62,8 +63,8 @@ done
 
 wall_ms=$((rounds * seconds * 1000))
 cost=$(awk -v w="${total[watch]}" -v i="${total[idle]}" -v t="$wall_ms" 'BEGIN { d = w - i; if (d < 0) d = 0; printf "%.2f", 100 * d / t }')
-printf 'Zone watch over %d zones (%d programs running), a look every 3 s: %s %% of one core (goal <= 1 %%); ' \
-  "$zones" "$((3 * zones))" "$cost"
+printf 'Zone watch over %d zones (%s of %d programs came up), a look every 3 s: %s %% of one core (goal <= 1 %%); ' \
+  "$zones" "${running_at_start:-0}" "$((3 * zones))" "$cost"
 printf 'CPU %s ms watching vs %s ms idle over %d s (%sx); one look %s ms, %s zones seen running\n' \
   "${total[watch]}" "${total[idle]}" "$((rounds * seconds))" "$(ratio "${total[watch]}" "$(awk -v i="${total[idle]}" 'BEGIN { print (i > 0 ? i : 1) }')")" \
   "$(field look_ms "$watch_out")" "$(sed -n 's/.*zones_running=\([0-9]*\).*/\1/p' <<<"$watch_out")"

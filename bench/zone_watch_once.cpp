@@ -72,19 +72,18 @@ int Place(const std::string& folder, int zones) {
   if (!Copy(registry, layout.RegistryPath())) return 1;
   for (const std::string& program : programs) platform::StartProgram(program, "", TextUpToLastSeparator(program));
 
+  // On a loaded machine 150 programs take a while to come up; the benchmark waits for
+  // them up to three minutes and then measures with those that did, saying how many.
   ZoneProgramFinder finder;
-  for (int attempt = 0; attempt < 600; ++attempt) {
+  int running = 0;
+  for (int attempt = 0; attempt < 1800 && running < static_cast<int>(programs.size()); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto found = finder.Look(ReadWatchedPrograms(layout));
-    int running = 0;
+    running = 0;
     for (const auto& zone : found.value_or(std::vector<ZoneProgramFinder::Found>{})) running += zone.observation.running;
-    if (running == static_cast<int>(programs.size())) {
-      std::printf("running=%d\n", running);
-      return 0;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  std::fprintf(stderr, "not every stand-in came up\n");
-  return 1;
+  std::printf("running=%d started=%zu\n", running, programs.size());
+  return 0;
 }
 
 int Spend(const std::string& folder, int seconds, bool watching) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds every build and runs every test: the fuzz targets for a
-# bounded time, the benchmarks (ratios, informative), the native core suite under
-# ASan/UBSan and the Windows suites under Wine. Ends with the two ctest summaries.
+# Sets the machine up, builds every build and runs every test: the native core suite under
+# ASan/UBSan and the Windows suites under Wine first, then the fuzz targets for a bounded
+# time, then the benchmarks (ratios, informative: they never fail the run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,13 +17,11 @@ quietly() {  # runs a build step, showing its output only when it fails
 }
 
 jobs=$(nproc)
-step "building: native (ASan/UBSan), fuzz (clang), benchmarks, Windows (MinGW)"
+step "building: native (ASan/UBSan), fuzz (clang), Windows (MinGW, with the benchmarks)"
 quietly cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 quietly cmake --build build/native -j "$jobs"
 quietly cmake -S . -B build/fuzz -DVELKARN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 quietly cmake --build build/fuzz -j "$jobs"
-quietly cmake -S . -B build/bench -DVELKARN_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release
-quietly cmake --build build/bench -j "$jobs" --target benchmarks
 quietly cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 quietly cmake --build build/windows -j "$jobs"
 # The programs we ship must import nothing but Windows' own DLLs.
@@ -37,6 +35,12 @@ source tools/wine/session.sh
 wine_session_begin build/windows/wine
 trap wine_session_end EXIT
 
+status=0
+step "native core tests (ASan/UBSan)"
+ctest --test-dir build/native --output-on-failure || status=1
+step "Windows tests under Wine"
+ctest --test-dir build/windows --output-on-failure -j 2 || status=1
+
 step "fuzzing (${VELKARN_FUZZ_SECONDS:=60} s per target)"
 for fuzzer in build/fuzz/bin/*_fuzzer; do
   name=$(basename "$fuzzer")
@@ -47,27 +51,25 @@ for fuzzer in build/fuzz/bin/*_fuzzer; do
   else
     tail -n 40 "build/fuzz/$name.log"
     echo "$name: FOUND A FAULT (input kept in build/fuzz/findings)"
-    exit 1
+    status=1
   fi
 done
 
+# Benchmarks report figures; one that can't finish (a slow machine, a stand-in that
+# starts late) says so and never fails the run.
+benchmark() {  # benchmark NAME COMMAND...
+  local name=$1
+  shift
+  "$@" || echo "benchmark $name ended with exit $? before all its figures"
+}
 step "benchmarks"
-for bench in build/bench/bin/*_bench; do
-  [[ -e $bench ]] && "$bench"
-done
 for bench in build/windows/bin/*_bench.exe; do
-  tools/wine/wine-run --state build/windows/wine "$bench"
+  benchmark "$(basename "$bench")" tools/wine/wine-run --state build/windows/wine "$bench"
 done
 # Package extraction and download, against host tools and the package service.
-bash bench/package_bench.sh build/windows
+benchmark package_bench.sh bash bench/package_bench.sh build/windows
 # Patch packing, against the host's zip.
-bash bench/patch_bench.sh build/windows
+benchmark patch_bench.sh bash bench/patch_bench.sh build/windows
 # The zone watch's looks over 50 running zones, against the same time without looks.
-bash bench/zone_watch_bench.sh build/windows
-
-status=0
-step "native core tests (ASan/UBSan)"
-ctest --test-dir build/native --output-on-failure || status=1
-step "Windows tests under Wine"
-ctest --test-dir build/windows --output-on-failure -j 2 || status=1
+benchmark zone_watch_bench.sh bash bench/zone_watch_bench.sh build/windows
 exit $status
