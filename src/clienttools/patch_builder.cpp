@@ -44,6 +44,15 @@ OperationResult WritePatch(const PatchBuildInputs& inputs, const PatchVersion& v
   return packed;
 }
 
+// The version's DLL package, named, when it could not be laid over the source patch.
+OperationResult DllPackageFailure(const PatchVersion& version, const PackageSource& package,
+                                  OperationResult why) {
+  why.reason = std::string(version.name) + "的DLL补丁包（软件包清单第" + std::to_string(version.manifestEntry) +
+               "项）不可用，补丁没有制作：" + why.reason;
+  if (why.path.empty()) why.path = package.address;
+  return why;
+}
+
 }  // namespace
 
 std::string PatchWorkingFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\补丁"; }
@@ -83,6 +92,8 @@ OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks
   const DownloadJobResult download =
       links.runDownloadJob({package.address, std::string(version.localZip), folder, package.check});
   if (download.manualDownloadChosen) return OperationResult::Refused("下载失败，已选择手动下载");
+  // Without its DLL package the patch would not match the zone's server.
+  if (!download.result.IsDone()) return Report(host, DllPackageFailure(version, package, download.result), "提示");
   host.AppendProgressLine(version.lineAfterDownload);
   host.Pause(2000);
 

@@ -44,10 +44,11 @@ struct PatchBuildLinks {
 
 // Builds the patch. Lines go to host.AppendProgressLine (the monitor box), the packer's
 // progress to host.SetProgress, and the checks of the source patch to boxes titled "提示"
-// and "系统检测". The patch is packed into a temporary file in <ServerRoot>\Tool and moved
-// over the output only when it is whole, so a failed build leaves any earlier patch as it
-// was; a failure is told (title "提示") and no completion text is written. Done only when
-// the patch was written and the completion text appended.
+// and "系统检测". A DLL package that failed to download, check or unpack stops the build
+// before packing, and is named. The patch is packed into a temporary file in
+// <ServerRoot>\Tool and moved over the output only when it is whole, so a failed build
+// leaves any earlier patch as it was; a failure is told (title "提示") and no completion
+// text is written. Done only when the patch was written and the completion text appended.
 OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks& links, OperationHost& host);
 
 // Runs the RAR archiver with the command line of BuildRarCommand: when `args.wait`, until

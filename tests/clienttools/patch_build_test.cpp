@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "clienttools/patch_builder.h"
 #include "clienttools/patch_test_files.h"
@@ -228,16 +229,41 @@ TEST_F(PatchBuildTest, ASourcePatchWithoutIniIsRefusedBeforeAnythingIsDownloaded
   EXPECT_EQ(FilesBelow(WorkingFolder()).at("Readme.txt"), "no ini here");
 }
 
-TEST_F(PatchBuildTest, AnAddressMissingFromTheManifestFailsTheDownloadAndTheBuildGoesOn) {
+// A DLL package that can't be laid over the source patch stops the build before packing:
+// the package is named and the patch published earlier stays as it was.
+TEST_F(PatchBuildTest, AFailedDllPackageStopsTheBuildAndKeepsThePublishedPatch) {
+  struct Case {
+    const char* what;
+    std::string version;
+    std::string manifest;
+    bool asked;  // whether the failed download asked for a manual download
+    std::string told;
+  };
+  const Case cases[] = {
+      {"an archive that fails its check", "345", "patch-wrong-check.txt", false,
+       "345的DLL补丁包（软件包清单第3项）不可用，补丁没有制作：下载的文件"},
+      {"an address missing from the manifest, no manual download", "164X", "patch-without-10.txt", true,
+       "164X的DLL补丁包（软件包清单第10项）不可用，补丁没有制作：软件包清单没有给出该文件的校验值，文件不可用"},
+  };
   const std::string source = WriteSourcePatch(SourcePatchEntries());
-  host_.AnswerNext(false);  // no manual download
-  ASSERT_TRUE(Build(Inputs("164X", source, "patch-without-10.txt")).IsDone());
-  EXPECT_EQ(downloads_, 1);
-  EXPECT_TRUE(LoggedInOrder({"line 下载164XDLL补丁中......", "ask 下载远程文件失败！|下载失败，是否手动下载！",
-                             "line 下载164XDLL补丁解压完成......", Completion("164X")}));
-  testing::RecordingHost quiet;
-  ASSERT_TRUE(ExtractZipArchive(source, scratch_ / "source-only", quiet).result.IsDone());
-  EXPECT_EQ(PatchFiles("164X"), FilesBelow(scratch_ / "source-only"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    host_ = {};
+    host_.AnswerNext(false);
+    downloads_ = 0;
+    WriteFixtureFile(Output(c.version), "an older patch");
+    EXPECT_FALSE(Build(Inputs(c.version, source, c.manifest)).IsDone());
+    EXPECT_EQ(downloads_, 1);
+    EXPECT_EQ(Logged("ask 下载远程文件失败！|下载失败，是否手动下载！"), c.asked);
+    ASSERT_EQ(host_.notices.size(), 1u);
+    EXPECT_EQ(host_.notices[0].title, "提示");
+    EXPECT_EQ(host_.notices[0].text.rfind(c.told, 0), 0u) << host_.notices[0].text;
+    EXPECT_FALSE(Logged(Completion(c.version)));
+    EXPECT_FALSE(Logged("line " + std::string(FindPatchVersion(c.version)->lineAfterDownload)));
+    EXPECT_EQ(ReadFixtureFile(Output(c.version)), "an older patch");
+    EXPECT_TRUE(ToolFolderFiles().empty());
+  }
 }
 
 TEST_F(PatchBuildTest, An898BuildWithoutARarProgramEndsWithItsTextAndKeepsTheWorkingFolder) {

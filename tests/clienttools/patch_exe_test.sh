@@ -87,6 +87,7 @@ settings() {  # settings FILE MANIFEST RAR
 }
 settings "$tmp/settings.ini" patch.txt 'D:\VkPatchRar\Rar.exe'
 settings "$tmp/no-rar.ini" patch.txt ''
+settings "$tmp/wrong-check.ini" patch-wrong-check.txt 'D:\VkPatchRar\Rar.exe'
 source_patch='D:\VkPatchSource\原补丁.zip'
 
 expect 0 "$tmp/settings.ini" patch build 345 "$source_patch"
@@ -95,6 +96,15 @@ contains "$tmp/err" "下载345配套DLL补丁中......"
 contains "$tmp/err" "补丁名称：【345patch.zip】"
 contains "$tmp/out" '"patch"'
 [[ ! -e $root/Tool/补丁 ]] || fail "the working folder stayed"
+
+# A DLL package that fails its check: the package is named, no patch is made and the
+# published one stays as it was.
+cp "$root/WEB/345patch.zip" "$tmp/published-345.zip"
+expect 1 "$tmp/wrong-check.ini" patch build 345 "$source_patch"
+contains "$tmp/err" "345的DLL补丁包（软件包清单第3项）不可用，补丁没有制作"
+lacks "$tmp/err" "补丁重铸全部完成"
+lacks "$tmp/err" "下载345DLL补丁解压完成"
+cmp -s "$tmp/published-345.zip" "$root/WEB/345patch.zip" || fail "the published 345 patch changed"
 
 printf 'an older patch' >"$root/WEB/898patch.zip"
 expect 0 "$tmp/settings.ini" patch build 898 "$source_patch"
