@@ -1,5 +1,6 @@
 #include "clienttools/patch_builder.h"
 
+#include "clienttools/patch_working_folder.h"
 #include "clienttools/patch_zip_packer.h"
 #include "deploy/package_manifest.h"
 #include "operations/file_failure.h"
@@ -44,19 +45,20 @@ OperationResult WritePatch(const PatchBuildInputs& inputs, const PatchVersion& v
   return packed;
 }
 
-}  // namespace
+// The version's DLL package, named, when it could not be laid over the source patch.
+OperationResult DllPackageFailure(const PatchVersion& version, const PackageSource& package,
+                                  OperationResult why) {
+  why.reason = std::string(version.name) + "的DLL补丁包（软件包清单第" + std::to_string(version.manifestEntry) +
+               "项）不可用，补丁没有制作：" + why.reason;
+  if (why.path.empty()) why.path = package.address;
+  return why;
+}
 
-std::string PatchWorkingFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\补丁"; }
-
-OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks& links, OperationHost& host) {
-  if (links.replaceMonitorText) links.replaceMonitorText(kPatchWelcomeText);
-  if (!inputs.version) return OperationResult::Refused("没有选择要制作的补丁版本");
+// Unpacks the checked source patch into the empty working folder and lays the DLL package
+// over it, telling why when it stops.
+OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const PatchBuildLinks& links,
+                                  const std::string& folder, OperationHost& host) {
   const PatchVersion& version = *inputs.version;
-  const std::string folder = PatchWorkingFolder(inputs.layout);
-
-  host.Pause(1000);
-  CreateDirectoryPath(folder);
-  host.Pause(1000);
   if (inputs.sourcePatch.empty()) {
     TellPrompt(host, "请选择原补丁路径！！", "提示");
     return OperationResult::Refused("请选择原补丁路径！！");
@@ -83,8 +85,32 @@ OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks
   const DownloadJobResult download =
       links.runDownloadJob({package.address, std::string(version.localZip), folder, package.check});
   if (download.manualDownloadChosen) return OperationResult::Refused("下载失败，已选择手动下载");
+  // Without its DLL package the patch would not match the zone's server.
+  if (!download.result.IsDone()) return Report(host, DllPackageFailure(version, package, download.result), "提示");
   host.AppendProgressLine(version.lineAfterDownload);
   host.Pause(2000);
+  return OperationResult::Done();
+}
+
+}  // namespace
+
+OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks& links, OperationHost& host) {
+  if (links.replaceMonitorText) links.replaceMonitorText(kPatchWelcomeText);
+  if (!inputs.version) return OperationResult::Refused("没有选择要制作的补丁版本");
+  const PatchVersion& version = *inputs.version;
+  const std::string folder = PatchWorkingFolder(inputs.layout);
+
+  host.Pause(1000);
+  // Files left by an earlier build would otherwise be packed into this one.
+  const OperationResult emptied = EmptyPatchWorkingFolder(inputs.layout);
+  if (!emptied.IsDone()) return Report(host, emptied, "提示");
+  host.Pause(1000);
+  const OperationResult filled = FillWorkingFolder(inputs, links, folder, host);
+  if (!filled.IsDone()) {
+    // Nothing of a stopped build stays to be packed by hand or by a later build.
+    Report(host, EmptyPatchWorkingFolder(inputs.layout), "提示");
+    return filled;
+  }
 
   host.AppendProgressLine("正在进行最后一步-----重铸补丁！！！");
   const OperationResult written = WritePatch(inputs, version, folder, host);
@@ -96,7 +122,7 @@ OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks
     return Report(host, written, "提示");
   }
   host.Pause(1500);
-  RemoveDirectoryTree(folder);
+  Report(host, RemovePatchWorkingFolder(inputs.layout), "提示");
   host.AppendProgressLine(PatchCompletionText(inputs.layout.serverRoot, version));
   return OperationResult::Done();
 }

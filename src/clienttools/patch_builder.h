@@ -21,9 +21,6 @@ namespace velkarn {
 inline constexpr char kPatchWelcomeText[] =
     "欢迎使用补丁制作！\r\n请选择原补丁和要制作的版本，然后点击“制 作 补 丁 启  动”。\r\n";
 
-// "<ServerRoot>\Tool\补丁".
-std::string PatchWorkingFolder(const ServerLayout& layout);
-
 struct PatchBuildInputs {
   ServerLayout layout;
   std::optional<PatchVersion> version;  // the first selected radio button; none: nothing is built
@@ -44,10 +41,14 @@ struct PatchBuildLinks {
 
 // Builds the patch. Lines go to host.AppendProgressLine (the monitor box), the packer's
 // progress to host.SetProgress, and the checks of the source patch to boxes titled "提示"
-// and "系统检测". The patch is packed into a temporary file in <ServerRoot>\Tool and moved
-// over the output only when it is whole, so a failed build leaves any earlier patch as it
-// was; a failure is told (title "提示") and no completion text is written. Done only when
-// the patch was written and the completion text appended.
+// and "系统检测". Every build starts from an empty working folder
+// (clienttools/patch_working_folder.h) and stops when it can't be emptied. A build that
+// stops before packing (a refused source patch, a DLL package that failed to download,
+// check or unpack, which is named) leaves the working folder empty. The patch is packed
+// into a temporary file in <ServerRoot>\Tool and moved over the output only when it is
+// whole, so a failed build leaves any earlier patch as it was; a failure is told (title
+// "提示") and no completion text is written. Done only when the patch was written and the
+// completion text appended.
 OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks& links, OperationHost& host);
 
 // Runs the RAR archiver with the command line of BuildRarCommand: when `args.wait`, until

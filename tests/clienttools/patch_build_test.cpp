@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "clienttools/patch_builder.h"
 #include "clienttools/patch_test_files.h"
 #include "clienttools/patch_zip_packer.h"
+#include "deploy/directory_link.h"
 #include "deploy/package_service_client.h"
 #include "deploy/zip_extraction.h"
 #include "deploy/zip_fixture.h"
+#include "platform/file_writer.h"
 #include "platform/processes.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
@@ -224,20 +228,134 @@ TEST_F(PatchBuildTest, ASourcePatchWithoutIniIsRefusedBeforeAnythingIsDownloaded
   EXPECT_TRUE(Logged("line 下载345配套DLL补丁中......"));
   EXPECT_EQ(downloads_, 0);
   EXPECT_FALSE(PathExists(Output("345")));
-  // The working folder stays for the next build.
-  EXPECT_EQ(FilesBelow(WorkingFolder()).at("Readme.txt"), "no ini here");
+  EXPECT_TRUE(PathExists(WorkingFolder()));
+  EXPECT_TRUE(FilesBelow(WorkingFolder()).empty());
 }
 
-TEST_F(PatchBuildTest, AnAddressMissingFromTheManifestFailsTheDownloadAndTheBuildGoesOn) {
+// A build starts from an empty working folder: neither a refused build nor the folder an
+// 898 build keeps when it can't pack puts its files into the next patch.
+TEST_F(PatchBuildTest, TheNextPatchHoldsOnlyItsOwnSourceAndDll) {
+  struct Case {
+    const char* what;
+    std::string version;
+    std::vector<FixtureEntry> earlierSource;
+  };
+  std::vector<FixtureEntry> withStale = SourcePatchEntries();
+  withStale.push_back({"stale/old.dll", "from an earlier source"});
+  const Case cases[] = {
+      {"refused for lacking its ini folder", "345", {{"Readme.txt", "no ini here"}, {"stale/old.dll", "old"}}},
+      {"an 898 build without a RAR program", "898", withStale},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    EXPECT_FALSE(Build(Inputs(c.version, WriteSourcePatch(c.earlierSource))).IsDone());
+    const std::string source = WriteSourcePatch(SourcePatchEntries());
+    ASSERT_TRUE(Build(Inputs("345", source)).IsDone());
+    EXPECT_EQ(PatchFiles("345"), SourceWithDll(source, "345"));
+    RemoveDirectoryTree(scratch_ / "unpacked");
+    RemoveDirectoryTree(scratch_ / "expected");
+  }
+}
+
+// The working folder is emptied only when it and the folders on its way are real folders
+// inside the server root; otherwise, or when a file in it can't be deleted, the build
+// stops before anything is unpacked and says why.
+TEST_F(PatchBuildTest, AWorkingFolderThatCantBeEmptiedStopsTheBuild) {
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<void>()> arrange;
+    std::string told;
+    std::map<std::string, std::string> elsewhereFiles;  // what the link's target must keep
+  };
+  const std::string elsewhere = scratch_ / "elsewhere";
+  const Case cases[] = {
+      {"the working folder is a link",
+       [&] {
+         MakeFixtureDirectory(elsewhere);
+         WriteFixtureFile(elsewhere + "\\keep.txt", "kept");
+         return std::make_shared<testing::DirectoryLink>(WorkingFolder(), elsewhere);
+       },
+       "拒绝删除“" + WorkingFolder() + "”：它是交接点或符号链接",
+       {{"keep.txt", "kept"}}},
+      {"the Tool folder is a link",
+       [&] {
+         RemoveDirectoryTree(root_ + "\\Tool");
+         MakeFixtureDirectory(elsewhere);
+         MakeFixtureDirectory(elsewhere + "\\补丁");
+         WriteFixtureFile(elsewhere + "\\补丁\\keep.txt", "kept");
+         return std::make_shared<testing::DirectoryLink>(root_ + "\\Tool", elsewhere);
+       },
+       "拒绝删除“" + WorkingFolder() + "”：上级文件夹“" + root_ + "\\Tool”是交接点或符号链接",
+       {{"补丁/keep.txt", "kept"}}},
+      {"a file in the working folder is held open",
+       [&]() -> std::shared_ptr<void> {
+         MakeFixtureDirectory(WorkingFolder());
+         return platform::FileWriter::Create(WorkingFolder() + "\\held.dat");
+       },
+       "无法删除文件夹\r\n" + WorkingFolder(),
+       {}},
+  };
   const std::string source = WriteSourcePatch(SourcePatchEntries());
-  host_.AnswerNext(false);  // no manual download
-  ASSERT_TRUE(Build(Inputs("164X", source, "patch-without-10.txt")).IsDone());
-  EXPECT_EQ(downloads_, 1);
-  EXPECT_TRUE(LoggedInOrder({"line 下载164XDLL补丁中......", "ask 下载远程文件失败！|下载失败，是否手动下载！",
-                             "line 下载164XDLL补丁解压完成......", Completion("164X")}));
-  testing::RecordingHost quiet;
-  ASSERT_TRUE(ExtractZipArchive(source, scratch_ / "source-only", quiet).result.IsDone());
-  EXPECT_EQ(PatchFiles("164X"), FilesBelow(scratch_ / "source-only"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    host_ = {};
+    {
+      const std::shared_ptr<void> held = c.arrange();
+      ASSERT_NE(held, nullptr);
+      EXPECT_FALSE(Build(Inputs("345", source)).IsDone());
+    }
+    ASSERT_EQ(host_.notices.size(), 1u);
+    EXPECT_EQ(host_.notices[0].title, "提示");
+    EXPECT_EQ(host_.notices[0].text.rfind(c.told, 0), 0u) << host_.notices[0].text;
+    EXPECT_FALSE(Logged("line \r\n解压原补丁中......"));
+    EXPECT_FALSE(PathExists(Output("345")));
+    if (!c.elsewhereFiles.empty()) {
+      EXPECT_EQ(FilesBelow(elsewhere), c.elsewhereFiles);
+    }
+    RemoveDirectoryTree(elsewhere);
+    RemoveDirectoryTree(root_);
+  }
+}
+
+// A DLL package that can't be laid over the source patch stops the build before packing:
+// the package is named, the patch published earlier stays as it was, and the working
+// folder is left empty.
+TEST_F(PatchBuildTest, AFailedDllPackageStopsTheBuildAndKeepsThePublishedPatch) {
+  struct Case {
+    const char* what;
+    std::string version;
+    std::string manifest;
+    bool asked;  // whether the failed download asked for a manual download
+    std::string told;
+  };
+  const Case cases[] = {
+      {"an archive that fails its check", "345", "patch-wrong-check.txt", false,
+       "345的DLL补丁包（软件包清单第3项）不可用，补丁没有制作：下载的文件"},
+      {"an address missing from the manifest, no manual download", "164X", "patch-without-10.txt", true,
+       "164X的DLL补丁包（软件包清单第10项）不可用，补丁没有制作：软件包清单没有给出该文件的校验值，文件不可用"},
+  };
+  const std::string source = WriteSourcePatch(SourcePatchEntries());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    host_ = {};
+    host_.AnswerNext(false);
+    downloads_ = 0;
+    WriteFixtureFile(Output(c.version), "an older patch");
+    EXPECT_FALSE(Build(Inputs(c.version, source, c.manifest)).IsDone());
+    EXPECT_EQ(downloads_, 1);
+    EXPECT_EQ(Logged("ask 下载远程文件失败！|下载失败，是否手动下载！"), c.asked);
+    ASSERT_EQ(host_.notices.size(), 1u);
+    EXPECT_EQ(host_.notices[0].title, "提示");
+    EXPECT_EQ(host_.notices[0].text.rfind(c.told, 0), 0u) << host_.notices[0].text;
+    EXPECT_FALSE(Logged(Completion(c.version)));
+    EXPECT_FALSE(Logged("line " + std::string(FindPatchVersion(c.version)->lineAfterDownload)));
+    EXPECT_EQ(ReadFixtureFile(Output(c.version)), "an older patch");
+    EXPECT_TRUE(FilesBelow(WorkingFolder()).empty());
+    EXPECT_TRUE(ToolFolderFiles().empty());
+  }
 }
 
 TEST_F(PatchBuildTest, An898BuildWithoutARarProgramEndsWithItsTextAndKeepsTheWorkingFolder) {

@@ -64,21 +64,25 @@ python3 "$here/patch_packages_fixture.py" "$tmp/svc" || fail "patch_packages_fix
 port=$(cat "$tmp/svc/port")
 
 # The server root and a source patch with GBK names, a file the DLL packages replace and
-# one larger than a read.
+# one larger than a read; and a source patch without its "ini" folder, which a build
+# refuses, with a file of its own.
 mkdir -p "$root/config" "$root/Tool" "$root/WEB" "$source_folder" "$rar_folder"
 cp "$rar_standin" "$rar_folder/Rar.exe"
-python3 - "$source_folder/原补丁.zip" <<'PY'
+python3 - "$source_folder/原补丁.zip" "$source_folder/无ini.zip" <<'PY'
 import os, sys, zipfile
 class Gbk(zipfile.ZipInfo):
     def _encodeFilenameFlags(self):
         return self.filename.encode("gbk"), self.flag_bits & ~0x800
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for name, data in (("ini/", b""), ("ini/version.dat", b"source version\r\n"),
-                       ("ini/界面.ini", "[界面]\r\n".encode("gbk")), ("data/地图/map1.dmap", os.urandom(300 * 1024)),
-                       ("Readme.txt", b"source readme"), ("empty/", b"")):
-        entry = Gbk(name, (2026, 1, 2, 3, 4, 6))
-        entry.compress_type = zipfile.ZIP_DEFLATED
-        z.writestr(entry, data)
+def write(path, files):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in files:
+            entry = Gbk(name, (2026, 1, 2, 3, 4, 6))
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(entry, data)
+write(sys.argv[1], (("ini/", b""), ("ini/version.dat", b"source version\r\n"),
+                    ("ini/界面.ini", "[界面]\r\n".encode("gbk")), ("data/地图/map1.dmap", os.urandom(300 * 1024)),
+                    ("Readme.txt", b"source readme"), ("empty/", b"")))
+write(sys.argv[2], (("Readme.txt", b"no ini here"), ("stale/旧.dll", b"from a refused source")))
 PY
 settings() {  # settings FILE MANIFEST RAR
   printf '[Settings]\r\nManifestAddress=http://127.0.0.1:%s/%s\r\nServerRoot=D:\\VkPatchTest\r\nMySqlDir=D:\\VkPatchMySQL\r\nRarProgramPath=%s\r\n' \
@@ -87,7 +91,13 @@ settings() {  # settings FILE MANIFEST RAR
 }
 settings "$tmp/settings.ini" patch.txt 'D:\VkPatchRar\Rar.exe'
 settings "$tmp/no-rar.ini" patch.txt ''
+settings "$tmp/wrong-check.ini" patch-wrong-check.txt 'D:\VkPatchRar\Rar.exe'
 source_patch='D:\VkPatchSource\原补丁.zip'
+
+# A refused source leaves none of its files for the next build.
+expect 1 "$tmp/settings.ini" patch build 345 'D:\VkPatchSource\无ini.zip'
+contains "$tmp/err" "检测到：你所选取的原补丁 不正确！ 请重新选择！"
+[[ -d $root/Tool/补丁 && -z $(ls -A "$root/Tool/补丁") ]] || fail "the refused build left files: $(ls -A "$root/Tool/补丁")"
 
 expect 0 "$tmp/settings.ini" patch build 345 "$source_patch"
 same_patch 345
@@ -95,6 +105,21 @@ contains "$tmp/err" "下载345配套DLL补丁中......"
 contains "$tmp/err" "补丁名称：【345patch.zip】"
 contains "$tmp/out" '"patch"'
 [[ ! -e $root/Tool/补丁 ]] || fail "the working folder stayed"
+# Entry by entry: the source patch and the 345 DLL package, nothing of the refused source.
+unzip -Z1 "$root/WEB/345patch.zip" | iconv -f GBK -t UTF-8 >"$tmp/entries"
+printf '%s\n' DLL/ DLL/Graphic.dll Readme.txt data/ data/地图/ data/地图/map1.dmap data/地图/新地图.dmap \
+  empty/ ini/ ini/version.dat ini/补丁说明.ini ini/界面.ini >"$tmp/want-entries"
+diff "$tmp/want-entries" "$tmp/entries" >"$tmp/diff" || { fail "the 345 patch's entries differ"; cat "$tmp/diff"; }
+
+# A DLL package that fails its check: the package is named, no patch is made and the
+# published one stays as it was.
+cp "$root/WEB/345patch.zip" "$tmp/published-345.zip"
+expect 1 "$tmp/wrong-check.ini" patch build 345 "$source_patch"
+contains "$tmp/err" "345的DLL补丁包（软件包清单第3项）不可用，补丁没有制作"
+lacks "$tmp/err" "补丁重铸全部完成"
+lacks "$tmp/err" "下载345DLL补丁解压完成"
+cmp -s "$tmp/published-345.zip" "$root/WEB/345patch.zip" || fail "the published 345 patch changed"
+[[ -z $(ls -A "$root/Tool/补丁") ]] || fail "the stopped build left files: $(ls -A "$root/Tool/补丁")"
 
 printf 'an older patch' >"$root/WEB/898patch.zip"
 expect 0 "$tmp/settings.ini" patch build 898 "$source_patch"

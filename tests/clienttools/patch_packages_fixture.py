@@ -6,8 +6,10 @@
 DIR is laid out as the package service fixture leaves it: DIR/root is served, DIR/port
 holds the port, DIR/keys/manifest-private.pem signs the manifests. Written into DIR/root:
 dll-898.zip, dll-345.zip and dll-164X.zip (GBK names without the UTF-8 flag, as the old
-packages carry them), patch.txt naming them as entries 2, 3 and 10, and
-patch-without-10.txt that names only entries 2 and 3. Both manifests are signed.
+packages carry them), patch.txt naming them as entries 2, 3 and 10,
+patch-without-10.txt that names only entries 2 and 3, and patch-wrong-check.txt whose
+entry 3 names dll-345.zip with the check lines of dll-898.zip, so that its download
+fails the check. All manifests are signed.
 """
 
 import io
@@ -52,13 +54,15 @@ def Checks(path, n):
                           capture_output=True).stdout
 
 
-def WriteManifest(folder, name, port, kinds):
+def WriteManifest(folder, name, port, kinds, checked_as=None):
+    """`checked_as` gives an entry the check lines of another kind's package."""
+    checked_as = checked_as or {}
     root = os.path.join(folder, "root")
     body = b"[start]\r\n"
     for kind in kinds:
         n = ENTRIES[kind]
         body += b"[dowload%d]http://127.0.0.1:%d/dll-%s.zip[/dowload%d]\r\n" % (n, port, kind.encode(), n)
-        body += Checks(os.path.join(root, f"dll-{kind}.zip"), n)
+        body += Checks(os.path.join(root, f"dll-{checked_as.get(kind, kind)}.zip"), n)
     path = os.path.join(root, name)
     with open(path, "wb") as f:
         f.write(body + b"[end]\r\n")
@@ -75,6 +79,7 @@ def Main(folder):
             f.write(DllPackage(kind))
     WriteManifest(folder, "patch.txt", port, ["898", "345", "164X"])
     WriteManifest(folder, "patch-without-10.txt", port, ["898", "345"])
+    WriteManifest(folder, "patch-wrong-check.txt", port, ["345"], {"345": "898"})
 
 
 if __name__ == "__main__":
