@@ -17,6 +17,10 @@ wine_session_begin() {
   fi
   _wine_session_prefix="$(cd "$state" && pwd)/prefix"
   WINEPREFIX="$_wine_session_prefix" wineserver -p
+  # The first program of a session starts Wine's own background programs, which keep the
+  # output files they were given open for as long as the session lasts: started under
+  # ctest, they would hold its pipe and ctest would wait for them after its last test.
+  "$here/wine-run" --state "$state" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 wine_session_end() {
