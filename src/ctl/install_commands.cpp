@@ -49,7 +49,8 @@ int InstallCommand(CtlContext& context, const std::vector<std::string>& position
     const InstallerLinks links{[&host](const DownloadJob& job) { return DownloadOnConsole(job, host); }, nullptr};
     return RunArchitectureInstaller(install, host, links);
   });
-  if (!result.IsDone()) host.Tell({DescribeResult(result), "错误", NoticeKind::Error});
+  // The installation tells its own stops; what it didn't tell is told here.
+  if (!result.IsDone() && host.Notices().empty()) host.Tell({DescribeResult(result), "错误", NoticeKind::Error});
   return FinishCommand(context.out, result, host,
                        {{"version", JsonText(std::string(package->version))},
                         {"serverRoot", JsonText(install.layout.serverRoot)}});

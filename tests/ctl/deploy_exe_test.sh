@@ -77,6 +77,26 @@ printf '[Settings]\r\nManifestAddress=http://127.0.0.1:%s/packages.txt\r\nServer
   "$port" >"$tmp/settings.ini"
 python3 "$tools/manifest/set-public-key.py" "$tmp/settings.ini" "$tmp/key/manifest-public.hex" || fail "set-public-key.py"
 
+# A package whose bytes differ from the signed digest installs nothing and records no
+# version, though the server root's config folder is there to take the label.
+package=$tmp/packages/server-1640.zip
+cp "$package" "$tmp/good.zip"
+python3 - "$package" <<'PY2'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) // 2] ^= 0xFF
+open(sys.argv[1], "wb").write(data)
+PY2
+mkdir -p "$root/config"
+expect 1 install 1640
+absent "$root/config/Config.ini"
+absent "$root/Tool"
+absent "$mysql"
+absent "$drive_c/VARazore.zip"
+contains "$tmp/err" "下载的文件校验值不符"
+contains "$tmp/err" "服务端包未能安装，没有记下版本，安装已停止"
+cp "$tmp/good.zip" "$package"
+
 expect 0 install 1640
 exists "$root/Tool/模板/ACCServer/AccountServer.exe"
 iconv -f GBK -t UTF-8 "$root/config/Config.ini" | grep -q "biaoshi=1640服务端" || fail "the label was not written"
