@@ -63,8 +63,12 @@ OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, O
     return OperationResult::Refused("");
   }
   host.AppendProgressLine(" 正在删除原架构文件...");
-  const OperationResult removed = RemoveServerRoot(install.layout.serverRoot);
-  if (!removed.IsDone()) return Report(host, removed, kInstallTitle);
+  OperationResult removed = RemoveServerRoot(install.layout.serverRoot);
+  if (!removed.IsDone()) {
+    host.AppendProgressLine(" 原架构文件未能删除，安装已停止。");
+    removed.reason = "安装已停止，" + removed.reason;
+    return Report(host, std::move(removed), kInstallTitle);
+  }
   host.AppendProgressLine(" 删除架构文件完成...");
   return OperationResult::Done();
 }

@@ -43,7 +43,8 @@ struct InstallerLinks {
 
 // The operator's side: when an architecture is installed, asks whether to delete it and
 // install again, and on Yes deletes the server root. Refused when the operator declines or
-// the server root may not be deleted (that was told).
+// the server root may not be deleted; failed when its deletion stopped half way, naming
+// what is left. Either is told, and the installation must not go on.
 OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, OperationHost& host);
 
 // The installer: fetch the manifest, download and unpack the package when its template is

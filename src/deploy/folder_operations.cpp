@@ -1,5 +1,8 @@
 #include "deploy/folder_operations.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "deploy/deletion_guard.h"
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
@@ -9,10 +12,40 @@
 namespace velkarn {
 namespace {
 
+constexpr std::size_t kLeftShown = 8;
+
 OperationResult RemoveCheckedFolder(const std::string& folder, const OperationResult& check) {
   if (!check.IsDone()) return check;
   if (!RemoveDirectoryTree(folder)) return FileFailure("无法删除文件夹", folder);
   return OperationResult::Done();
+}
+
+// What a deletion left: the files and links it could not delete, and the folders that are
+// left with nothing in them (a folder that still holds something is named by its content).
+struct LeftBehind {
+  std::vector<std::string> shown;
+  std::size_t count = 0;
+
+  void Add(const std::string& path) {
+    if (shown.size() < kLeftShown) shown.push_back(path);
+    ++count;
+  }
+};
+
+void CollectLeft(const std::string& folder, LeftBehind& left) {
+  bool holdsAny = false;
+  const auto entries = platform::ListMatchingEntries(folder + "\\*");
+  for (const platform::DirectoryEntry& entry : entries.value_or(std::vector<platform::DirectoryEntry>{})) {
+    if (entry.name == "." || entry.name == "..") continue;
+    holdsAny = true;
+    const std::string path = folder + "\\" + entry.name;
+    if (entry.attributes.directory && !entry.attributes.link) {
+      CollectLeft(path, left);
+    } else {
+      left.Add(path);
+    }
+  }
+  if (!holdsAny) left.Add(folder);
 }
 
 }  // namespace
@@ -48,7 +81,16 @@ OperationResult EmptyFolderBelow(const std::string& folder, const std::string& p
 }
 
 OperationResult RemoveServerRoot(const std::string& serverRoot) {
-  return RemoveCheckedFolder(serverRoot, CheckDeletableBelowDriveRoot(serverRoot));
+  OperationResult removed = RemoveCheckedFolder(serverRoot, CheckDeletableBelowDriveRoot(serverRoot));
+  if (removed.outcome != OperationOutcome::Failed || !platform::QueryPathAttributes(serverRoot)) return removed;
+  // The system's words would only say that the server root is not empty: what is left says more.
+  LeftBehind left;
+  CollectLeft(serverRoot, left);
+  std::string reason = "服务器根目录“" + serverRoot + "”只删除了一部分，还剩" + std::to_string(left.count) +
+                       "个文件或文件夹没有删除：";
+  for (const std::string& path : left.shown) reason += "\r\n" + path;
+  if (left.count > left.shown.size()) reason += "\r\n……";
+  return OperationResult::Failed(std::move(reason), "", "");
 }
 
 }  // namespace velkarn

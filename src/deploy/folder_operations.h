@@ -32,7 +32,8 @@ OperationResult RemoveFolderBelow(const std::string& folder, const std::string& 
 OperationResult EmptyFolderBelow(const std::string& folder, const std::string& parent);
 
 // Deletes the server root with everything in it when it is a real folder strictly below a
-// drive's root.
+// drive's root. A deletion that stops half way fails naming what is left (the files and
+// the folders emptied of all they could lose, at most 8 of them, and how many in all).
 OperationResult RemoveServerRoot(const std::string& serverRoot);
 
 }  // namespace velkarn

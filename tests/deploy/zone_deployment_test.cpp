@@ -9,6 +9,7 @@
 
 #include "deploy/architecture_install.h"
 #include "deploy/deployment_gate.h"
+#include "deploy/held_open_file.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
 #include "util/file_utils.h"
@@ -19,6 +20,7 @@
 namespace velkarn {
 namespace {
 
+using testing::HeldOpenFile;
 using testing::PathExists;
 using testing::ReadFixtureFile;
 using testing::RecordingHost;
@@ -291,6 +293,29 @@ TEST_F(InstallerTest, AReinstallDeletesTheServerRootButNotMySqlOutsideIt) {
   WriteFixtureFile(layout_.ServerConfigPath(), "");
   EXPECT_FALSE(PrepareArchitectureInstall(Install(), declined).IsDone());
   EXPECT_TRUE(PathExists(layout_.ServerConfigPath()));
+}
+
+TEST_F(InstallerTest, AReinstallWhoseDeletionStopsHalfWayNamesWhatIsLeftAndGoesNoFurther) {
+  const std::string held = ZoneFolder() + "\\ACCServer\\AccountServer.exe";
+  MakeFixtureDirectory(ZoneFolder() + "\\ACCServer");
+  WriteFixtureFile(held, "running");
+  WriteFixtureFile(ZoneFolder() + "\\ACCServer\\account.ini", "[Database]\r\n");
+  HeldOpenFile running(held);
+  host_.AnswerNext(true);
+
+  const OperationResult result = PrepareArchitectureInstall(Install(), host_);
+
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  EXPECT_EQ(SubdirectoryNames(layout_.serverRoot), std::vector<std::string>{"GameServer"});
+  EXPECT_FALSE(PathExists(layout_.ServerConfigPath()));
+  EXPECT_FALSE(PathExists(ZoneFolder() + "\\ACCServer\\account.ini"));
+  EXPECT_TRUE(PathExists(held));
+  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{" 正在删除原架构文件...", " 原架构文件未能删除，安装已停止。"}));
+  ASSERT_EQ(host_.notices.size(), 1u);
+  EXPECT_EQ(host_.notices[0].title, "安装服务器架构");
+  EXPECT_EQ(host_.notices[0].kind, NoticeKind::Error);
+  EXPECT_EQ(host_.notices[0].text, "安装已停止，服务器根目录“" + layout_.serverRoot +
+                                       "”只删除了一部分，还剩1个文件或文件夹没有删除：\r\n" + held);
 }
 
 }  // namespace
