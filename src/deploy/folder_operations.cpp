@@ -50,9 +50,26 @@ void CollectLeft(const std::string& folder, LeftBehind& left) {
 
 }  // namespace
 
-bool IsExistingFolder(const std::string& path) {
+PathKind WhatIsAt(const std::string& path) {
   const auto attributes = platform::QueryPathAttributes(path);
-  return attributes && attributes->directory && !attributes->link;
+  if (!attributes) return PathKind::Nothing;
+  if (attributes->link) return PathKind::Link;
+  return attributes->directory ? PathKind::Folder : PathKind::File;
+}
+
+bool IsExistingFolder(const std::string& path) { return WhatIsAt(path) == PathKind::Folder; }
+
+OperationResult CheckDeploymentFolder(const std::string& folder) {
+  switch (WhatIsAt(folder)) {
+    case PathKind::Link:
+      return OperationResult::Refused("“" + folder + "”是交接点或符号链接，部署不会通过它写入它指向的文件夹");
+    case PathKind::File:
+      return OperationResult::Refused("“" + folder + "”是文件，不是文件夹");
+    case PathKind::Nothing:
+    case PathKind::Folder:
+      break;
+  }
+  return OperationResult::Done();
 }
 
 OperationResult MakeFolder(const std::string& path) {
@@ -64,6 +81,8 @@ std::int64_t MeasureFolder(const std::string& path) { return platform::FolderSiz
 
 OperationResult CopyTemplate(const std::string& source, const std::string& destination) {
   if (!IsExistingFolder(source)) return OperationResult::Failed("模板文件夹不存在", source, "");
+  OperationResult usable = CheckDeploymentFolder(destination);
+  if (!usable.IsDone()) return usable;
   const platform::FolderCopyResult copy = platform::CopyFolder(source, destination);
   if (copy.ok) return OperationResult::Done();
   return OperationResult::Failed("有" + std::to_string(copy.failures) + "个文件或文件夹未能复制", copy.failedPath,
