@@ -49,7 +49,8 @@ int InstallCommand(CtlContext& context, const std::vector<std::string>& position
     const InstallerLinks links{[&host](const DownloadJob& job) { return DownloadOnConsole(job, host); }, nullptr};
     return RunArchitectureInstaller(install, host, links);
   });
-  if (!result.IsDone()) host.Tell({DescribeResult(result), "错误", NoticeKind::Error});
+  // The installation tells its own stops; what it didn't tell is told here.
+  if (!result.IsDone() && host.Notices().empty()) host.Tell({DescribeResult(result), "错误", NoticeKind::Error});
   return FinishCommand(context.out, result, host,
                        {{"version", JsonText(std::string(package->version))},
                         {"serverRoot", JsonText(install.layout.serverRoot)}});
@@ -60,7 +61,6 @@ std::optional<ZoneDeploymentTarget> DeploymentTargetOf(CtlContext& context, cons
   for (const ZoneRow& row : ListZones(context.Layout())) {
     if (row.section != section) continue;
     return ZoneDeploymentTarget{{row.section, row.record.dir}, row.record.sqlDbName,
-                                row.programState == kDeployed, row.databaseState == kDeployed,
                                 DatabaseBackupsKeptFromText(context.settings.databaseBackupsKept)};
   }
   return std::nullopt;
@@ -72,7 +72,7 @@ int DeployCommand(CtlContext& context, const std::vector<std::string>& positiona
   const auto target = DeploymentTargetOf(context, positionals[0]);
   const OperationResult result = WithDeploymentTurn([&] {
     if (!target) return OperationResult::Refused("没有这个区：" + positionals[0]);
-    if (target->programDeployed && !context.commandLine.Flag("redeploy")) {
+    if (IsZoneDeployed(layout, *target) && !context.commandLine.Flag("redeploy")) {
       return OperationResult::Refused("该区已经部署；要清空该区目录并重新部署，请加 --redeploy");
     }
     OperationResult confirmed = ConfirmZoneDeployment(layout, *target, host);
@@ -90,7 +90,7 @@ int DeployDatabaseCommand(CtlContext& context, const std::vector<std::string>& p
   const OperationResult result = WithDeploymentTurn([&] {
     const auto target = DeploymentTargetOf(context, positionals[0]);
     if (!target) return OperationResult::Refused("没有这个区：" + positionals[0]);
-    if (target->databaseDeployed && !context.commandLine.Flag("redeploy")) {
+    if (IsZoneDatabaseDeployed(layout, *target) && !context.commandLine.Flag("redeploy")) {
       return OperationResult::Refused("该区数据库已经部署；要删除并重新部署，请加 --redeploy");
     }
     OperationResult confirmed = ConfirmZoneDatabaseDeployment(layout, *target, host);
@@ -109,11 +109,7 @@ int DeployAllDatabasesCommand(CtlContext& context, const std::vector<std::string
     context.err << ShownText("请给出一个区号，或用 --all 部署所有区的数据库") << '\n';
     return kUsageExitCode;
   }
-  const OperationResult result = WithDeploymentTurn([&] {
-    std::vector<std::string> names;
-    for (const ZoneRow& row : ListZones(layout)) names.push_back(row.record.sqlDbName);
-    return DeployAllZoneDatabases(layout, names, host);
-  });
+  const OperationResult result = WithDeploymentTurn([&] { return DeployAllZoneDatabases(layout, host); });
   return FinishCommand(context.out, result, host, {{"all", true}});
 }
 

@@ -23,6 +23,7 @@ constexpr std::array<ArchitecturePackage, 4> kPackages = {{
     {"1643", "部署1643端", 8, "1643服务端"},
 }};
 
+constexpr char kInstallTitle[] = "安装服务器架构";
 constexpr char kArchiveName[] = "VARazore.zip";
 constexpr char kUnpackFolder[] = "D:\\";
 
@@ -58,12 +59,16 @@ std::string PackageArchivePath() {
 
 OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, OperationHost& host) {
   if (!FileExists(install.layout.ServerConfigPath())) return OperationResult::Done();
-  if (!host.Ask({"服务器架构已经安装，是否删除并重新下载并安装服务器架构？", "安装服务器架构"})) {
+  if (!host.Ask({"服务器架构已经安装，是否删除并重新下载并安装服务器架构？", kInstallTitle})) {
     return OperationResult::Refused("");
   }
   host.AppendProgressLine(" 正在删除原架构文件...");
-  const OperationResult removed = RemoveServerRoot(install.layout.serverRoot);
-  if (!removed.IsDone()) return Report(host, removed, "安装服务器架构");
+  OperationResult removed = RemoveServerRoot(install.layout.serverRoot);
+  if (!removed.IsDone()) {
+    host.AppendProgressLine(" 原架构文件未能删除，安装已停止。");
+    removed.reason = "安装已停止，" + removed.reason;
+    return Report(host, std::move(removed), kInstallTitle);
+  }
   host.AppendProgressLine(" 删除架构文件完成...");
   return OperationResult::Done();
 }
@@ -80,7 +85,13 @@ OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, Ope
   if (!FileExists(TemplateMarker(layout))) {
     const PackageSource source = ManifestPackage(section, install.package.manifestEntry);
     const DownloadJob job{source.address, PackageArchivePath(), kUnpackFolder, source.check};
-    if (links.runDownloadJob) Note(host, first, links.runDownloadJob(job).result);
+    OperationResult fetched = links.runDownloadJob ? links.runDownloadJob(job).result : OperationResult::Done();
+    if (!fetched.IsDone()) {
+      // The zone list, the writers and the deployments believe the label: no package, no label.
+      host.AppendProgressLine(" 服务端包未能安装，没有记下版本，安装已停止。");
+      fetched.reason = "服务端包未能安装，没有记下版本，安装已停止：" + fetched.reason;
+      return Report(host, std::move(fetched), kInstallTitle);
+    }
     host.Pause(1000);
     Note(host, first, SavePackageLabel(layout, install.package.label));
   }

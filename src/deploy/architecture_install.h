@@ -43,13 +43,16 @@ struct InstallerLinks {
 
 // The operator's side: when an architecture is installed, asks whether to delete it and
 // install again, and on Yes deletes the server root. Refused when the operator declines or
-// the server root may not be deleted (that was told).
+// the server root may not be deleted; failed when its deletion stopped half way, naming
+// what is left. Either is told, and the installation must not go on.
 OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, OperationHost& host);
 
 // The installer: fetch the manifest, download and unpack the package when its template is
 // missing and record its label, then unpack and start MySQL when its my.ini is missing.
-// Every step runs as the installation always did; failures are told as lines and the
-// first one is the result.
+// A package that was not downloaded, checked against the manifest and unpacked stops the
+// installation, told as a line and a box: no label is written and MySQL is left alone.
+// The other steps run as the installation always did; their failures are told as lines
+// and the first one is the result.
 OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host,
                                          const InstallerLinks& links);
 

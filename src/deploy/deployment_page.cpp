@@ -8,7 +8,6 @@
 #include "operations/forwarding_host.h"
 #include "platform/processes.h"
 #include "zones/consistency_report.h"
-#include "zones/zone_registry.h"
 
 namespace velkarn {
 namespace {
@@ -74,8 +73,7 @@ std::optional<DeploymentTurn> DeploymentPage::TakeTurn() {
 
 ZoneDeploymentTarget DeploymentPage::CurrentTarget() const {
   const CurrentZone& zone = links_.zoneList.Current();
-  return {zone.Target(), zone.databaseName, zone.programState == kDeployed, zone.databaseState == kDeployed,
-          DatabaseBackupsKeptFromText(links_.settings.databaseBackupsKept)};
+  return {zone.Target(), zone.databaseName, DatabaseBackupsKeptFromText(links_.settings.databaseBackupsKept)};
 }
 
 void DeploymentPage::StartWorker(DeploymentTurn turn, OperationHost& windowHost,
@@ -148,11 +146,8 @@ void DeploymentPage::DeployCurrentZone(ConfirmStep confirm, RunStep run) {
 void DeploymentPage::DeployAllZoneDatabases() {
   auto turn = TakeTurn();
   if (!turn) return;
-  std::vector<std::string> names;
-  const platform::ListView& list = links_.zoneList.list;
-  for (int row = 0; row < list.RowCount(); ++row) names.push_back(list.Cell(row, ZoneListPage::kDatabase));
   // Blocks the window until done, as the copy of a few database folders is short.
-  velkarn::DeployAllZoneDatabases(links_.settings.Layout(), names, *stepHost_);
+  velkarn::DeployAllZoneDatabases(links_.settings.Layout(), *stepHost_);
   links_.zoneList.RefreshZoneList();
 }
 

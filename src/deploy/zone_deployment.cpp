@@ -2,8 +2,10 @@
 
 #include "deploy/database_backup.h"
 #include "deploy/folder_operations.h"
+#include "util/file_utils.h"
 #include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_directory.h"
+#include "zones/zone_registry.h"
 #include "zones/zone_rules.h"
 
 namespace velkarn {
@@ -38,15 +40,27 @@ int DeploymentPercent(std::int64_t sourceSize, std::int64_t targetSize) {
 std::string ProgramTemplateFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\模板"; }
 std::string DatabaseTemplateFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\数据库"; }
 
+bool IsZoneDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
+  const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
+  return directory && IsExistingFolder(*directory) && FileExists(*directory + "\\Gameserver\\config.ini");
+}
+
+bool IsZoneDatabaseDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
+  const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
+  return folder && IsExistingFolder(*folder);
+}
+
 OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                       OperationHost& host) {
-  if (target.programDeployed && !host.Ask({"该区已经部署，是否重新部署该区服？", kDeployTitle})) {
-    return OperationResult::Refused("");
-  }
   const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
   if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
-  if (!IsExistingFolder(*directory)) {
+  if (WhatIsAt(*directory) == PathKind::Nothing) {
     return Report(host, OperationResult::Refused("该区目录未创建，请创建好目录再试！目录名：" + target.zone.dir));
+  }
+  OperationResult usable = CheckDeploymentFolder(*directory);
+  if (!usable.IsDone()) return Report(host, std::move(usable));
+  if (IsZoneDeployed(layout, target) && !host.Ask({"该区已经部署，是否重新部署该区服？", kDeployTitle})) {
+    return OperationResult::Refused("");
   }
   return OperationResult::Done();
 }
@@ -58,13 +72,15 @@ OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeployme
   const std::string source = ProgramTemplateFolder(layout);
   watch.Started({MeasureFolder(source + "\\"), *directory});
 
-  if (target.programDeployed) {
+  if (IsZoneDeployed(layout, target)) {
     host.AppendProgressLine("正在部署：清除旧文件...");
     OperationResult emptied = EmptyFolderBelow(*directory, layout.GameServerFolder());
     if (!emptied.IsDone()) return Finish(host, watch, std::move(emptied), "");
   }
   host.AppendProgressLine("正在部署：创建ACCSERVER帐号服务器...");
   OperationResult copied = CopyTemplate(source, *directory);
+  // A refused copy wrote nothing, and the configuration files would go where it refused to.
+  if (copied.outcome == OperationOutcome::Refused) return Finish(host, watch, std::move(copied), "");
   host.AppendProgressLine("正在部署：创建MSGSERVER游戏服务器...");
   host.AppendProgressLine(kWritingConfig);
   OperationResult written = WriteZoneConfigForPackage(layout, target.zone, options, host);
@@ -73,18 +89,16 @@ OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeployme
 
 OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                               OperationHost& host) {
-  if (target.databaseDeployed && !host.Ask({"该区数据库已经部署，是否重新部署该区服？", kDeployTitle})) {
-    return OperationResult::Refused("");
-  }
   const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
   if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
-  if (IsExistingFolder(*folder)) {
-    if (!host.Ask({"系统检测 你已部署" + target.databaseName + "是否重新部署该区服？", "数据库部署"})) {
-      return OperationResult::Refused("");
-    }
-    return OperationResult::Done();
+  OperationResult usable = CheckDeploymentFolder(*folder);
+  if (!usable.IsDone()) return Report(host, std::move(usable));
+  if (!IsExistingFolder(*folder)) return OperationResult::Done();
+  if (!host.Ask({"该区数据库已经部署，是否重新部署该区服？", kDeployTitle}) ||
+      !host.Ask({"系统检测 你已部署" + target.databaseName + "是否重新部署该区服？", "数据库部署"})) {
+    return OperationResult::Refused("");
   }
-  return Report(host, MakeFolder(*folder));
+  return OperationResult::Done();
 }
 
 OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
@@ -94,15 +108,13 @@ OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const Zone
   const std::string source = DatabaseTemplateFolder(layout);
   watch.Started({MeasureFolder(source + "\\"), *folder});
 
-  if (target.databaseDeployed) {
-    if (IsExistingFolder(*folder)) {
-      host.AppendProgressLine("正在部署：备份数据库...");
-      OperationResult saved = CopyDatabaseAside(layout, target.databaseName,
-                                                {CurrentDatabaseBackupStamp(), target.databaseBackupsKept}, host);
-      if (!saved.IsDone()) {
-        saved.reason = "数据库未能备份，没有重新部署，数据库未改动：" + saved.reason;
-        return Finish(host, watch, std::move(saved), "");
-      }
+  if (IsExistingFolder(*folder)) {
+    host.AppendProgressLine("正在部署：备份数据库...");
+    OperationResult saved = CopyDatabaseAside(layout, target.databaseName,
+                                              {CurrentDatabaseBackupStamp(), target.databaseBackupsKept}, host);
+    if (!saved.IsDone()) {
+      saved.reason = "数据库未能备份，没有重新部署，数据库未改动：" + saved.reason;
+      return Finish(host, watch, std::move(saved), "");
     }
     host.AppendProgressLine("正在部署：清除数据库旧文件...");
     OperationResult removed = RemoveFolderBelow(*folder, layout.mySqlDir + "\\data");
@@ -110,19 +122,29 @@ OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const Zone
   }
   host.AppendProgressLine("正在部署：创建数据库...");
   OperationResult copied = CopyTemplate(source, *folder);
+  if (copied.outcome == OperationOutcome::Refused) return Finish(host, watch, std::move(copied), "");
   host.AppendProgressLine(kWritingConfig);
   OperationResult written = WriteZoneConfigForPackage(layout, target.zone, options, host);
   return Finish(host, watch, FirstFailure(std::move(copied), std::move(written)), "数据库部署完成！");
 }
 
-OperationResult DeployAllZoneDatabases(const ServerLayout& layout, const std::vector<std::string>& databaseNames,
-                                       OperationHost& host) {
+OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost& host) {
   const std::string source = DatabaseTemplateFolder(layout);
+  const ProfileSnapshot registry = ZoneRegistry(layout).Snapshot();
   OperationResult outcome = OperationResult::Done();
-  for (const std::string& name : databaseNames) {
+  std::string completion = "操作完成";
+  for (const std::string& section : registry.SectionNames()) {
+    const std::string name = RecordFromSnapshot(registry, section).sqlDbName;
     // An empty name stands for the data folder itself, which exists: nothing to copy.
     const std::string folder = layout.mySqlDir + "\\data\\" + name;
-    if (IsExistingFolder(folder)) continue;
+    const PathKind present = WhatIsAt(folder);
+    if (present == PathKind::Folder) continue;
+    if (present != PathKind::Nothing) {
+      const std::string skipped = "跳过数据库“" + name + "”：" + CheckDeploymentFolder(folder).reason;
+      host.AppendProgressLine(skipped);
+      completion += "\r\n" + skipped;
+      continue;
+    }
     if (!ZoneDatabasePath(layout.mySqlDir, name)) {
       host.AppendProgressLine("未部署数据库“" + name + "”：" + kUnsafeDatabaseNameMessage);
       outcome = FirstFailure(std::move(outcome), OperationResult::Refused(kUnsafeDatabaseNameMessage));
@@ -132,7 +154,7 @@ OperationResult DeployAllZoneDatabases(const ServerLayout& layout, const std::ve
     outcome = FirstFailure(std::move(outcome), CopyTemplate(source, folder));
   }
   if (!outcome.IsDone()) return Report(host, std::move(outcome), "部署失败");
-  host.Tell({"操作完成", "", NoticeKind::Plain});
+  host.Tell({completion, "", NoticeKind::Plain});
   return outcome;
 }
 

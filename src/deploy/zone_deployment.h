@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "deploy/database_backup_names.h"
 #include "operations/operation_host.h"
@@ -18,12 +17,11 @@
 
 namespace velkarn {
 
-// The zone a deployment works on, as the zone list showed it when it was chosen.
+// The zone a deployment works on. Whether it is deployed is looked up on the disk when
+// the deployment asks and again when it works, never taken from the zone list's text.
 struct ZoneDeploymentTarget {
   ZoneTarget zone;           // section and directory name
   std::string databaseName;  // SqlDBName
-  bool programDeployed = false;   // the list's program state read "已部署"
-  bool databaseDeployed = false;  // the list's database state read "已部署"
   int databaseBackupsKept = kDefaultDatabaseBackupsKept;  // backups beyond it are listed
 };
 
@@ -49,33 +47,45 @@ int DeploymentPercent(std::int64_t sourceSize, std::int64_t targetSize);
 std::string ProgramTemplateFolder(const ServerLayout& layout);
 std::string DatabaseTemplateFolder(const ServerLayout& layout);
 
-// Asks before a redeployment and checks that the zone directory exists. Refused (nothing
-// to do) when the operator declines or the directory is missing or unusable; that was told.
+// Whether the zone's programs are deployed: its directory is a real folder (no junction or
+// link) holding Gameserver\config.ini.
+bool IsZoneDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target);
+
+// Whether the zone's database folder <MySqlDir>\data\<SqlDBName> is a real folder.
+bool IsZoneDatabaseDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target);
+
+// Checks that the zone directory is a real folder, then asks before a redeployment.
+// Refused (nothing to do) when the directory is missing, unusable, a junction or link or a
+// file, or the operator declines; a refusal other than the operator's is told.
 OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                       OperationHost& host);
 
-// Empties the zone directory when it was deployed, copies the program template into it and
+// Empties the zone directory when it is deployed, copies the program template into it and
 // writes the zone's configuration files. Ends with "服务器部署完成！" when all of it was
-// done; a failed step is told instead.
+// done; a failed step is told instead. A zone directory that has become a junction, link or
+// file since the questions is refused with nothing written.
 OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                   ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch);
 
-// Asks the two questions of a database redeployment, one after the other, and creates the
-// database folder when it is missing. Refused when the operator declines or the database
-// name names no folder of its own.
+// Asks the two questions of a database redeployment, one after the other, when the
+// database folder is a real folder. Refused when the operator declines, the database name
+// names no folder of its own, or a junction, link or file stands where the folder belongs
+// (told). A missing folder is made by the copy.
 OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                               OperationHost& host);
 
-// Backs the database folder up and deletes it when it was deployed (a backup that can't
+// Backs the database folder up and deletes it when it is deployed (a backup that can't
 // be made stops the redeployment with nothing deleted), copies the database template into it
-// and writes the zone's configuration files; ends with "数据库部署完成！".
+// and writes the zone's configuration files; ends with "数据库部署完成！". A junction, link or
+// file where the folder belongs is refused with nothing written.
 OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                           ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch);
 
-// Copies the database template for every listed database name, in order, whose folder is
-// missing; existing folders are left alone and no configuration is written. Ends with
-// "操作完成".
-OperationResult DeployAllZoneDatabases(const ServerLayout& layout, const std::vector<std::string>& databaseNames,
-                                       OperationHost& host);
+// Copies the database template for every zone of DirSet.ini, in file order, whose database
+// folder is missing; existing folders are left alone and no configuration is written. A
+// junction, link or file where a database folder belongs counts as present: it is skipped,
+// never written through, and each skip is a line. Ends with "操作完成", followed by the
+// skips' lines when there were any.
+OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost& host);
 
 }  // namespace velkarn

@@ -19,10 +19,10 @@ mysql="$drive_d/VkDeployMySQL"
 service_pid=
 cleanup() {
   [[ -n $service_pid ]] && kill "$service_pid" 2>/dev/null
-  rm -rf "$tmp" "$root" "$mysql"
+  rm -rf "$tmp" "$root" "$mysql" "$drive_d/VkDeployElsewhere"
 }
 trap cleanup EXIT
-rm -rf "$root" "$mysql"
+rm -rf "$root" "$mysql" "$drive_d/VkDeployElsewhere"
 failures=0
 
 winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
@@ -76,6 +76,26 @@ bash "$tools/manifest/sign.sh" "$tmp/key/manifest-private.pem" "$tmp/packages/pa
 printf '[Settings]\r\nManifestAddress=http://127.0.0.1:%s/packages.txt\r\nServerRoot=D:\\VkDeployTest\r\nMySqlDir=D:\\VkDeployMySQL\r\n' \
   "$port" >"$tmp/settings.ini"
 python3 "$tools/manifest/set-public-key.py" "$tmp/settings.ini" "$tmp/key/manifest-public.hex" || fail "set-public-key.py"
+
+# A package whose bytes differ from the signed digest installs nothing and records no
+# version, though the server root's config folder is there to take the label.
+package=$tmp/packages/server-1640.zip
+cp "$package" "$tmp/good.zip"
+python3 - "$package" <<'PY2'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) // 2] ^= 0xFF
+open(sys.argv[1], "wb").write(data)
+PY2
+mkdir -p "$root/config"
+expect 1 install 1640
+absent "$root/config/Config.ini"
+absent "$root/Tool"
+absent "$mysql"
+absent "$drive_c/VARazore.zip"
+contains "$tmp/err" "下载的文件校验值不符"
+contains "$tmp/err" "服务端包未能安装，没有记下版本，安装已停止"
+cp "$tmp/good.zip" "$package"
 
 expect 0 install 1640
 exists "$root/Tool/模板/ACCServer/AccountServer.exe"
@@ -131,6 +151,28 @@ expect 0 deploy-db --all
 exists "$mysql/data/vkdb1/cq_user.MYD"
 exists "$mysql/data/vkdb3/cq_user.MYD"
 contains "$tmp/err" "操作完成"
+
+# A link where a database folder or a zone folder belongs counts as present and is never
+# written through: the folder it points to keeps its bytes.
+elsewhere=$(cd "$drive_d" && pwd)/VkDeployElsewhere
+mkdir -p "$elsewhere"
+printf 'precious' >"$elsewhere/own.MYD"
+rm -rf "$mysql/data/vkdb3"
+ln -s "$elsewhere" "$mysql/data/vkdb3"
+expect 0 deploy-db --all
+contains "$tmp/err" "跳过数据库“vkdb3”"
+contains "$tmp/err" "是交接点或符号链接"
+for flag in "" --redeploy; do
+  expect 1 deploy-db 3 $flag
+  contains "$tmp/err" "vkdb3”是交接点或符号链接，部署不会通过它写入它指向的文件夹"
+done
+mkdir -p "$root/GameServer"
+ln -s "$elsewhere" "$root/GameServer/3区"
+expect 1 deploy 3
+contains "$tmp/err" "3区”是交接点或符号链接，部署不会通过它写入它指向的文件夹"
+[[ $(ls "$elsewhere") == own.MYD && $(cat "$elsewhere/own.MYD") == precious ]] ||
+  fail "a deployment wrote through a link: $(ls "$elsewhere" | tr '\n' ' ')"
+rm "$mysql/data/vkdb3" "$root/GameServer/3区"
 
 touch "$mysql/data/vkdb1/stale.MYD"
 expect 1 deploy-db 1

@@ -218,7 +218,7 @@ class DatabaseRedeploymentTest : public DatabaseBackupTest {
     return RunZoneDatabaseDeployment(layout_, target_, options_, host_, watch_);
   }
 
-  ZoneDeploymentTarget target_{{"1", "1区"}, "top1", false, true, 5};
+  ZoneDeploymentTarget target_{{"1", "1区"}, "top1", 5};
   FixedZoneConfigOptions options_{"127.0.0.1", "127.0.0.1", true, true};
   NoWatch watch_;
 };

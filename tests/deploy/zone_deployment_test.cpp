@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "deploy/architecture_install.h"
 #include "deploy/deployment_gate.h"
+#include "deploy/directory_link.h"
+#include "deploy/held_open_file.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
 #include "util/file_utils.h"
@@ -19,11 +22,15 @@
 namespace velkarn {
 namespace {
 
+using testing::DirectoryLink;
+using testing::HeldOpenFile;
 using testing::PathExists;
 using testing::ReadFixtureFile;
+using testing::ReadFixtureFolder;
 using testing::RecordingHost;
 using testing::ScratchDirectory;
 using testing::WriteFixtureFile;
+using FolderFiles = std::map<std::string, std::string>;  // relative path -> bytes
 
 // Creates the folder with its missing parents.
 void MakeFixtureDirectory(const std::string& path) { ASSERT_TRUE(CreateDirectoryPath(path)) << path; }
@@ -61,11 +68,13 @@ class ZoneDeploymentTest : public ::testing::Test {
   }
 
   std::string ZoneFolder() const { return layout_.GameServerFolder() + "\\1区"; }
+  // The file whose presence makes the zone's programs deployed.
+  std::string ZoneConfig() const { return ZoneFolder() + "\\Gameserver\\config.ini"; }
   std::string DatabaseFolder() const { return layout_.mySqlDir + "\\data\\top1"; }
 
   ScratchDirectory scratch_{"zone-deployment"};
   ServerLayout layout_;
-  ZoneDeploymentTarget target_{{"1", "1区"}, "top1", false, false};
+  ZoneDeploymentTarget target_{{"1", "1区"}, "top1"};
   FixedZoneConfigOptions options_{"127.0.0.1", "127.0.0.1", true, true};
   RecordingHost host_;
   RecordingWatch watch_;
@@ -94,7 +103,8 @@ TEST_F(ZoneDeploymentTest, AFirstDeploymentCopiesTheTemplateOverWhatIsThere) {
 
 TEST_F(ZoneDeploymentTest, ARedeploymentEmptiesTheZoneFolderFirst) {
   WriteFixtureFile(ZoneFolder() + "\\only-old.txt", "old");
-  target_.programDeployed = true;
+  MakeFixtureDirectory(ZoneFolder() + "\\Gameserver");
+  WriteFixtureFile(ZoneConfig(), "[old]\r\n");
 
   host_.AnswerNext(true);
   ASSERT_TRUE(ConfirmZoneDeployment(layout_, target_, host_).IsDone());
@@ -108,6 +118,9 @@ TEST_F(ZoneDeploymentTest, ARedeploymentEmptiesTheZoneFolderFirst) {
 }
 
 TEST_F(ZoneDeploymentTest, WhatKeepsAZoneFromBeingDeployedIsToldAndNothingIsCopied) {
+  MakeFixtureDirectory(ZoneFolder() + "\\Gameserver");
+  WriteFixtureFile(ZoneConfig(), "[old]\r\n");
+  WriteFixtureFile(layout_.GameServerFolder() + "\\4区", "a file where the zone folder belongs");
   struct Case {
     const char* what;
     ZoneDeploymentTarget target;
@@ -115,11 +128,11 @@ TEST_F(ZoneDeploymentTest, WhatKeepsAZoneFromBeingDeployedIsToldAndNothingIsCopi
     std::string notice;  // empty: none
   };
   const Case cases[] = {
-      {"the operator declines the redeployment", {{"1", "1区"}, "top1", true, false}, false, ""},
-      {"the zone folder is missing", {{"2", "2区"}, "top2", false, false}, true,
-       "该区目录未创建，请创建好目录再试！目录名：2区"},
-      {"the folder name leaves GameServer", {{"3", "..\\..\\Windows"}, "top3", false, false}, true,
-       kUnsafeDirMessage},
+      {"the operator declines the redeployment", {{"1", "1区"}, "top1"}, false, ""},
+      {"the zone folder is missing", {{"2", "2区"}, "top2"}, true, "该区目录未创建，请创建好目录再试！目录名：2区"},
+      {"the folder name leaves GameServer", {{"3", "..\\..\\Windows"}, "top3"}, true, kUnsafeDirMessage},
+      {"a file stands where the zone folder belongs", {{"4", "4区"}, "top4"}, true,
+       "“" + layout_.GameServerFolder() + "\\4区”是文件，不是文件夹"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,7 +163,6 @@ TEST_F(ZoneDeploymentTest, AMissingTemplateIsToldAsAFailureNotAsDone) {
 TEST_F(ZoneDeploymentTest, ADeployedDatabaseIsAskedAboutTwiceThenReplaced) {
   MakeFixtureDirectory(DatabaseFolder());
   WriteFixtureFile(DatabaseFolder() + "\\stale.MYD", "stale");
-  target_.databaseDeployed = true;
 
   host_.AnswerNext(true);
   host_.AnswerNext(true);
@@ -172,17 +184,49 @@ TEST_F(ZoneDeploymentTest, ADeployedDatabaseIsAskedAboutTwiceThenReplaced) {
   EXPECT_EQ(host_.log.back(), "tell 部署完成|数据库部署完成！");
 }
 
-TEST_F(ZoneDeploymentTest, AFolderCreatedSinceTheListWasReadGetsOnlyTheSecondQuestionAndIsNotCleared) {
-  MakeFixtureDirectory(DatabaseFolder());
-  WriteFixtureFile(DatabaseFolder() + "\\kept.MYD", "kept");
-
-  host_.AnswerNext(true);
+TEST_F(ZoneDeploymentTest, AMissingDatabaseFolderIsMadeByTheCopyWithoutQuestionsOrBackup) {
   ASSERT_TRUE(ConfirmZoneDatabaseDeployment(layout_, target_, host_).IsDone());
+  EXPECT_FALSE(PathExists(DatabaseFolder()));
   ASSERT_TRUE(RunZoneDatabaseDeployment(layout_, target_, options_, host_, watch_).IsDone());
 
-  EXPECT_EQ(Lines(host_, "ask ").size(), 1u);
-  EXPECT_EQ(ReadFixtureFile(DatabaseFolder() + "\\kept.MYD"), "kept");
-  EXPECT_TRUE(PathExists(DatabaseFolder() + "\\cq_user.MYD"));
+  EXPECT_TRUE(Lines(host_, "ask ").empty());
+  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署：创建数据库...", "正在部署：正在写入配置数据..."}));
+  EXPECT_EQ(ReadFixtureFile(DatabaseFolder() + "\\cq_user.MYD"), std::string(4000, 'u'));
+  EXPECT_FALSE(PathExists(layout_.mySqlDir + "\\backup"));
+}
+
+// Where a zone folder or a database folder belongs, a junction counts as present and is
+// never written through: the questions refuse it, and so does the work should the link
+// appear after them.
+TEST_F(ZoneDeploymentTest, ALinkWhereAFolderBelongsIsRefusedAndTheFolderItPointsToKeepsItsBytes) {
+  const std::string elsewhere = scratch_ / "elsewhere";
+  MakeFixtureDirectory(elsewhere);
+  WriteFixtureFile(elsewhere + "\\own.MYD", "own");
+  ASSERT_TRUE(RemoveDirectoryTree(ZoneFolder()));
+  const std::string refused = "是交接点或符号链接，部署不会通过它写入它指向的文件夹";
+  for (const bool database : {false, true}) {
+    SCOPED_TRACE(database ? "database" : "programs");
+    const std::string folder = database ? DatabaseFolder() : ZoneFolder();
+    DirectoryLink link(folder, elsewhere);
+    RecordingHost asked;
+    asked.AnswerNext(true);
+    asked.AnswerNext(true);
+    const OperationResult confirmed = database ? ConfirmZoneDatabaseDeployment(layout_, target_, asked)
+                                               : ConfirmZoneDeployment(layout_, target_, asked);
+    EXPECT_EQ(confirmed.outcome, OperationOutcome::Refused);
+    EXPECT_EQ(confirmed.reason, "“" + folder + "”" + refused);
+    EXPECT_TRUE(Lines(asked, "ask ").empty());
+
+    RecordingHost worked;
+    RecordingWatch watch;
+    const OperationResult run = database ? RunZoneDatabaseDeployment(layout_, target_, options_, worked, watch)
+                                         : RunZoneDeployment(layout_, target_, options_, worked, watch);
+    EXPECT_EQ(run.reason, "“" + folder + "”" + refused);
+    EXPECT_EQ(watch.ended, 1);
+    ASSERT_EQ(worked.notices.size(), 1u);
+    EXPECT_EQ(worked.notices[0].kind, NoticeKind::Error);
+    EXPECT_EQ(ReadFixtureFolder(elsewhere), (FolderFiles{{"own.MYD", "own"}}));
+  }
 }
 
 TEST_F(ZoneDeploymentTest, AnUnsafeDatabaseNameDeploysNothing) {
@@ -192,19 +236,32 @@ TEST_F(ZoneDeploymentTest, AnUnsafeDatabaseNameDeploysNothing) {
   EXPECT_EQ(host_.notices[0].text, kUnsafeDatabaseNameMessage);
 }
 
-TEST_F(ZoneDeploymentTest, DeployingAllDatabasesCopiesOnlyMissingFoldersOnce) {
+TEST_F(ZoneDeploymentTest, DeployingAllDatabasesCopiesOnlyMissingFoldersOnceAndSkipsLinks) {
+  std::string registry;
+  int section = 0;
+  for (const char* name : {"top1", "top2", "top1", "", "linked", "top3"}) {
+    const std::string zone = std::to_string(++section);
+    registry += "[" + zone + "]\r\nDir=" + zone + "区\r\nSqlDBName=" + name + "\r\n";
+  }
+  WriteFixtureFile(layout_.RegistryPath(), registry);
   MakeFixtureDirectory(layout_.mySqlDir + "\\data\\top2");
   WriteFixtureFile(layout_.mySqlDir + "\\data\\top2\\own.MYD", "own");
+  const std::string elsewhere = scratch_ / "elsewhere";
+  MakeFixtureDirectory(elsewhere);
+  WriteFixtureFile(elsewhere + "\\own.MYD", "own");
+  const std::string linked = layout_.mySqlDir + "\\data\\linked";
+  DirectoryLink link(linked, elsewhere);
 
-  const OperationResult result =
-      DeployAllZoneDatabases(layout_, {"top1", "top2", "top1", "", "top3"}, host_);
+  const OperationResult result = DeployAllZoneDatabases(layout_, host_);
 
   EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
   EXPECT_TRUE(PathExists(DatabaseFolder() + "\\cq_user.MYD"));
   EXPECT_TRUE(PathExists(layout_.mySqlDir + "\\data\\top3\\cq_user.MYD"));
   EXPECT_FALSE(PathExists(layout_.mySqlDir + "\\data\\top2\\cq_user.MYD"));
-  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署数据库：top1", "正在部署数据库：top3"}));
-  EXPECT_EQ(host_.log.back(), "tell |操作完成");
+  EXPECT_EQ(ReadFixtureFolder(elsewhere), (FolderFiles{{"own.MYD", "own"}}));
+  const std::string skipped = "跳过数据库“linked”：“" + linked + "”是交接点或符号链接，部署不会通过它写入它指向的文件夹";
+  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署数据库：top1", skipped, "正在部署数据库：top3"}));
+  EXPECT_EQ(host_.log.back(), "tell |操作完成\r\n" + skipped);
 }
 
 TEST_F(ZoneDeploymentTest, OnlyOneDeploymentRunsAtATime) {
@@ -291,6 +348,29 @@ TEST_F(InstallerTest, AReinstallDeletesTheServerRootButNotMySqlOutsideIt) {
   WriteFixtureFile(layout_.ServerConfigPath(), "");
   EXPECT_FALSE(PrepareArchitectureInstall(Install(), declined).IsDone());
   EXPECT_TRUE(PathExists(layout_.ServerConfigPath()));
+}
+
+TEST_F(InstallerTest, AReinstallWhoseDeletionStopsHalfWayNamesWhatIsLeftAndGoesNoFurther) {
+  const std::string held = ZoneFolder() + "\\ACCServer\\AccountServer.exe";
+  MakeFixtureDirectory(ZoneFolder() + "\\ACCServer");
+  WriteFixtureFile(held, "running");
+  WriteFixtureFile(ZoneFolder() + "\\ACCServer\\account.ini", "[Database]\r\n");
+  HeldOpenFile running(held);
+  host_.AnswerNext(true);
+
+  const OperationResult result = PrepareArchitectureInstall(Install(), host_);
+
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  EXPECT_EQ(SubdirectoryNames(layout_.serverRoot), std::vector<std::string>{"GameServer"});
+  EXPECT_FALSE(PathExists(layout_.ServerConfigPath()));
+  EXPECT_FALSE(PathExists(ZoneFolder() + "\\ACCServer\\account.ini"));
+  EXPECT_TRUE(PathExists(held));
+  EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{" 正在删除原架构文件...", " 原架构文件未能删除，安装已停止。"}));
+  ASSERT_EQ(host_.notices.size(), 1u);
+  EXPECT_EQ(host_.notices[0].title, "安装服务器架构");
+  EXPECT_EQ(host_.notices[0].kind, NoticeKind::Error);
+  EXPECT_EQ(host_.notices[0].text, "安装已停止，服务器根目录“" + layout_.serverRoot +
+                                       "”只删除了一部分，还剩1个文件或文件夹没有删除：\r\n" + held);
 }
 
 }  // namespace
