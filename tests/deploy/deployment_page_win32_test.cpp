@@ -196,7 +196,7 @@ TEST_F(DeploymentPageTest, AnInstallationThatMayNotDeleteTheOldServerRootGivesTh
   ASSERT_TRUE(boxes.Acted());
   EXPECT_EQ(refusal.title, L"安装服务器架构");
   ASSERT_FALSE(refusal.texts.empty());
-  EXPECT_TRUE(refusal.texts[0].starts_with(L"拒绝删除")) << platform::FromWideText(refusal.texts[0]);
+  EXPECT_TRUE(refusal.texts[0].starts_with(L"安装已停止，拒绝删除")) << platform::FromWideText(refusal.texts[0]);
   EXPECT_TRUE(notesOnTopWhileTold);
   EXPECT_FALSE(zoneList_.notes.Visible());
   EXPECT_TRUE(zoneList_.list.Visible());
