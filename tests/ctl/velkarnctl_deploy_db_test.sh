@@ -204,6 +204,15 @@ for name in "${names[@]}"; do [[ -d $backups/$name ]] || fail "$name is gone"; d
 [[ -e $backups/${names[0]:-none}/cq_user.frm && ! -e $backups/${names[0]:-none}/cq_log.frm ]] ||
   fail "the newest backup is not the redeployed database"
 
+# A backup an earlier version left in the MySQL folder is listed, moved beside it.
+mkdir -p "$mysql/backup/top1-20240101-080000"
+printf 'early rows' >"$mysql/backup/top1-20240101-080000/cq_user.MYD"
+expect 0 db backups 1 "${paths[@]}"
+mapfile -t names < <(backups_field name)
+[[ ${names[*]:-} == *" top1-20240101-080000" ]] || fail "db backups 1 doesn't list the early backup last: ${names[*]:-}"
+[[ ! -e $mysql/backup && $(cat "$backups/top1-20240101-080000/cq_user.MYD" 2>/dev/null) == "early rows" ]] ||
+  fail "the early backup was not moved beside the MySQL folder"
+
 if ((failures)); then
   echo "$failures failure(s)"
   exit 1
