@@ -4,6 +4,7 @@
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "deploy/database_backup.h"
+#include "deploy/database_backup_move.h"
 #include "deploy/deployment_gate.h"
 #include "zones/zone_listing.h"
 
@@ -53,13 +54,14 @@ int RestoreCommand(CtlContext& context, const std::vector<std::string>& position
                        {{"section", JsonText(positionals[0])}, {"backup", JsonText(positionals[1])}});
 }
 
-// The zone's backups newest first; those beyond the kept count are marked "old" (never
-// deleted).
+// The zone's backups newest first, after moving those earlier versions left in the MySQL
+// folder; those beyond the kept count are marked "old" (never deleted).
 int BackupsCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
   const auto database = DatabaseOf(context, positionals[0]);
-  const OperationResult result =
+  OperationResult result =
       database ? OperationResult::Done() : OperationResult::Refused("没有这个区：" + positionals[0]);
+  if (database) result = Report(host, MoveOldDatabaseBackups(context.Layout(), host).result, "数据库备份");
   Json list = Json::array();
   const int kept = DatabaseBackupsKeptFromText(context.settings.databaseBackupsKept);
   if (database) {
@@ -78,7 +80,7 @@ int BackupsCommand(CtlContext& context, const std::vector<std::string>& position
 }
 
 const std::array<Command, 3> kCommands = {{
-    {{"db", "backup"}, "<区号>", "备份该区数据库：把 MySQL 数据目录下的数据库文件夹复制到 <MySQL>\\backup（MySQL 运行时拒绝）",
+    {{"db", "backup"}, "<区号>", "备份该区数据库：把 MySQL 数据目录下的数据库文件夹复制到备份文件夹 DatabaseBackupDir（MySQL 运行时拒绝）",
      1, {}, {}, BackupCommand},
     {{"db", "restore"}, "<区号> <备份名>", "恢复该区数据库：先备份当前数据库，再用该区的一个备份替换它（MySQL 运行时拒绝）",
      2, {}, {}, RestoreCommand},

@@ -2,6 +2,7 @@
 
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
+#include "deploy/database_backup_folder.h"
 #include "settings/network_settings.h"
 #include "settings/server_config.h"
 
@@ -29,7 +30,8 @@ int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
         {"ManifestPublicKey", JsonText(s.manifestPublicKey)},
         {"RarProgramPath", JsonText(s.rarProgramPath)},
         {"ZoneReadySeconds", JsonText(s.zoneReadySeconds)},
-        {"DatabaseBackupsKept", JsonText(s.databaseBackupsKept)}}},
+        {"DatabaseBackupsKept", JsonText(s.databaseBackupsKept)},
+        {"DatabaseBackupDir", JsonText(DatabaseBackupFolder(layout))}}},
       {"networkSettingsFile", JsonText(context.networkSettingsPath)},
       {"network",
        {{"address1", JsonText(network.address1)},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "deploy/database_backup_move.h"
 #include "deploy/folder_operations.h"
 #include "platform/file_system.h"
 #include "platform/folder_copy.h"
@@ -45,8 +46,6 @@ std::string CurrentDatabaseBackupStamp() {
   return DatabaseBackupStamp(local);
 }
 
-std::string DatabaseBackupFolder(const ServerLayout& layout) { return layout.mySqlDir + "\\backup"; }
-
 std::vector<std::string> ListDatabaseBackups(const ServerLayout& layout, std::string_view databaseName) {
   std::vector<std::string> folders;
   const std::string root = DatabaseBackupFolder(layout);
@@ -68,6 +67,8 @@ OperationResult CopyDatabaseAside(const ServerLayout& layout, std::string_view d
     return OperationResult::Refused("数据库“" + std::string(databaseName) + "”的文件夹不存在，没有可备份的内容：" +
                                     database);
   }
+  MovedDatabaseBackups gathered = MoveOldDatabaseBackups(layout, host);
+  if (!gathered.result.IsDone()) return gathered.result;
   const std::string root = DatabaseBackupFolder(layout);
   OperationResult made = MakeFolder(root);
   if (!made.IsDone()) return made;
@@ -100,6 +101,8 @@ OperationResult RestoreZoneDatabase(const ServerLayout& layout, std::string_view
                                     OperationHost& host) {
   OperationResult checked = CheckDatabaseAction(databaseName);
   if (!checked.IsDone()) return Report(host, std::move(checked), kRestoreTitle);
+  MovedDatabaseBackups gathered = MoveOldDatabaseBackups(layout, host);
+  if (!gathered.result.IsDone()) return Report(host, std::move(gathered.result), kRestoreTitle);
   const std::vector<std::string> backups = ListDatabaseBackups(layout, databaseName);
   if (!IsSingleFolderName(backupName) || std::find(backups.begin(), backups.end(), backupName) == backups.end()) {
     return Report(host,

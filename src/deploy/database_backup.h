@@ -1,14 +1,17 @@
 #pragma once
 // Backups of a zone's database folder: <MySqlDir>\data\<SqlDBName> copied aside to
-// <MySqlDir>\backup\<SqlDBName>-<yyyyMMdd-HHmmss>, and one of them put back. Both are
-// refused while MySQL runs, since its files are open then. Nothing outside the database
-// folder and the backup folder is touched, and no backup is ever deleted: those beyond
-// the number the operator keeps are only listed.
+// <backup folder>\<SqlDBName>-<yyyyMMdd-HHmmss> (deploy/database_backup_folder.h), and one
+// of them put back. Both are refused while MySQL runs, since its files are open then; both
+// first move the backups earlier versions left in <MySqlDir>\backup into the backup folder
+// (deploy/database_backup_move.h). Nothing outside the database folder and the two backup
+// folders is touched, and no backup is ever deleted: those beyond the number the operator
+// keeps are only listed.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "deploy/database_backup_folder.h"
 #include "deploy/database_backup_names.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
@@ -26,9 +29,6 @@ struct DatabaseBackupOptions {
 
 // The stamp of this second in local time.
 std::string CurrentDatabaseBackupStamp();
-
-// <MySqlDir>\backup
-std::string DatabaseBackupFolder(const ServerLayout& layout);
 
 // The backups of the database in the backup folder, newest first: real folders only, and
 // none when the backup folder is a junction or link.

@@ -51,6 +51,18 @@ bool IsDatabaseBackupName(std::string_view folderName, std::string_view database
   return PartsOf(folderName, databaseName).ordinal > 0;
 }
 
+std::string AlternativeBackupName(std::string_view name, int ordinal) {
+  // "<database>-<stamp>" ends where the name does, or before its "-<ordinal>".
+  for (const std::size_t end : {name.size(), name.rfind('-')}) {
+    if (end == std::string_view::npos || end < kStampLength + 2) continue;
+    const std::string_view database = name.substr(0, end - kStampLength - 1);
+    if (IsDatabaseBackupName(name, database)) {
+      return DatabaseBackupName(database, name.substr(end - kStampLength, kStampLength), ordinal);
+    }
+  }
+  return std::string(name) + "-" + std::to_string(ordinal);
+}
+
 std::vector<std::string> DatabaseBackupsNewestFirst(const std::vector<std::string>& folderNames,
                                                     std::string_view databaseName) {
   std::vector<std::string> backups;

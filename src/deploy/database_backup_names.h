@@ -1,5 +1,5 @@
 #pragma once
-// The names of zone database backups in <MySqlDir>\backup: "<SqlDBName>-yyyyMMdd-HHmmss"
+// The names of zone database backups in the backup folder: "<SqlDBName>-yyyyMMdd-HHmmss"
 // in local time, and "-2", "-3", … after it for further backups of the same second. Which
 // folder names are backups of a database, their order (newest first) and which of them
 // lie beyond the number the operator keeps.
@@ -21,6 +21,11 @@ std::string DatabaseBackupName(std::string_view databaseName, std::string_view s
 
 // Whether `folderName` is a backup name of `databaseName`, as DatabaseBackupName makes them.
 bool IsDatabaseBackupName(std::string_view folderName, std::string_view databaseName);
+
+// The `ordinal`-th name (2, 3, …) for a folder whose name `name` is taken where it goes:
+// for a backup name, the `ordinal`-th backup name of its database and second, so it stays
+// listed as a backup; for any other name, the name followed by "-<ordinal>".
+std::string AlternativeBackupName(std::string_view name, int ordinal);
 
 // The backup names of `databaseName` among `folderNames`, newest first: by stamp, then by
 // ordinal, both descending. Other names are left out.

@@ -3,6 +3,7 @@
 #include "deploy/architecture_install.h"
 #include "deploy/database_backup.h"
 #include "deploy/database_backup_chooser.h"
+#include "deploy/database_backup_move.h"
 #include "deploy/download_window.h"
 #include "deploy/folder_operations.h"
 #include "operations/forwarding_host.h"
@@ -180,6 +181,8 @@ void DeploymentPage::RestoreCurrentDatabase() {
     return;
   }
   const ServerLayout layout = links_.settings.Layout();
+  // The list shows the backups earlier versions left in the MySQL folder too.
+  if (!Report(*notesHost_, MoveOldDatabaseBackups(layout, *notesHost_).result, "恢复数据库").IsDone()) return;
   const std::vector<std::string> backups = ListDatabaseBackups(layout, target.databaseName);
   if (backups.empty()) {
     notesHost_->Tell({"数据库 " + target.databaseName + " 还没有备份", "恢复数据库", NoticeKind::Information});

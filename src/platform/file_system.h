@@ -67,6 +67,11 @@ inline bool ReplaceFileBytes(const std::string& path, std::string_view bytes) {
 // can't be replaced; the source then stays.
 bool MoveFileReplacing(const std::string& source, const std::string& target);
 
+// Moves a folder with everything in it to `target`, which must not exist, in one step.
+// false when the two lie on different volumes, the target exists or a file inside is held
+// open; the folder then stays where it was.
+bool MoveFolder(const std::string& source, const std::string& target);
+
 // Creates a new empty file with a name no other file has, in the system's folder for
 // temporary files, and gives its path; nullopt when none could be made. The caller
 // deletes it.

@@ -23,6 +23,7 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"RarProgramPath", &NamedSettings::rarProgramPath},
     {"ZoneReadySeconds", &NamedSettings::zoneReadySeconds},
     {"DatabaseBackupsKept", &NamedSettings::databaseBackupsKept},
+    {"DatabaseBackupDir", &NamedSettings::databaseBackupDir},
     {"ZoneRestarts", &NamedSettings::zoneRestarts},
     {"ZoneRestartMinutes", &NamedSettings::zoneRestartMinutes},
     {"WatchedZones", &NamedSettings::watchedZones},

@@ -26,18 +26,20 @@ struct NamedSettings {
   std::string rarProgramPath;          // RarProgramPath: the RAR archiver of the 898 patch
   std::string zoneReadySeconds;        // ZoneReadySeconds: how long a zone start waits for a port
   std::string databaseBackupsKept;     // DatabaseBackupsKept: older database backups are listed
+  std::string databaseBackupDir;       // DatabaseBackupDir: where backups go; empty: beside MySqlDir
   std::string zoneRestarts;            // ZoneRestarts: restarts of a watched zone within…
   std::string zoneRestartMinutes;      // ZoneRestartMinutes: …these minutes before giving it up
   std::string watchedZones;            // WatchedZones: the watched zones' sections, "1,3"
 
-  ServerLayout Layout() const { return {serverRoot, mySqlDir}; }
+  ServerLayout Layout() const { return {serverRoot, mySqlDir, databaseBackupDir}; }
 };
 
 // The values a new settings file starts with. ManifestPublicKey starts empty: a package
 // manifest is used only once the operator has set the key its publisher signs with.
 // RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
 // archiver. ZoneReadySeconds starts at 60, DatabaseBackupsKept at 5, ZoneRestarts at 5 in
-// ZoneRestartMinutes 30; WatchedZones starts empty.
+// ZoneRestartMinutes 30; WatchedZones starts empty. DatabaseBackupDir starts empty: the
+// backups then live beside the MySQL folder, wherever MySqlDir (or --mysql-dir) puts it.
 NamedSettings DefaultNamedSettings();
 
 // Reads the settings file in `programDirectory`; a missing file is first created with the

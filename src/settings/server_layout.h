@@ -1,8 +1,9 @@
 #pragma once
 // Where a server installation lives: the server root with its config, GameServer, Tool
-// and WEB folders, and the MySQL folder whose data folder holds the zone databases. Every
-// path is the setting followed by literal parts that begin with "\"; neither setting
-// carries a trailing "\".
+// and WEB folders, the MySQL folder whose data folder holds the zone databases, and the
+// setting of the folder that keeps their backups (deploy/database_backup_folder.h). Every
+// path is the setting followed by literal parts that begin with "\"; no setting carries a
+// trailing "\".
 
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace velkarn {
 struct ServerLayout {
   std::string serverRoot;
   std::string mySqlDir;
+  std::string databaseBackupDir;  // DatabaseBackupDir; empty: beside the MySQL folder
 
   std::string ConfigFolder() const { return serverRoot + "\\config"; }
   std::string RegistryPath() const { return serverRoot + "\\config\\DirSet.ini"; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a package and deploys zones with the real velkarnctl.exe: the package served
 # with a signed manifest by the package service, unpacked into drive D: of the emulator,
-# then a zone's programs and databases copied from its templates.
+# then a zone's programs and databases copied from its templates; finally MySQL reinstalled
+# from the package, with every database backup kept byte for byte beside it.
 # Usage: deploy_exe_test.sh VELKARNCTL.EXE SHORT-LIVED.EXE wine-run --state DIR ...
 set -u
 exe=$1
@@ -16,13 +17,14 @@ tools=$here/../../tools
 tmp=$(mktemp -d)
 root="$drive_d/VkDeployTest"
 mysql="$drive_d/VkDeployMySQL"
+backups="$drive_d/VkDeployMySQLBackup"
 service_pid=
 cleanup() {
   [[ -n $service_pid ]] && kill "$service_pid" 2>/dev/null
-  rm -rf "$tmp" "$root" "$mysql" "$drive_d/VkDeployElsewhere"
+  rm -rf "$tmp" "$root" "$mysql" "$backups" "$drive_d/VkDeployElsewhere"
 }
 trap cleanup EXIT
-rm -rf "$root" "$mysql" "$drive_d/VkDeployElsewhere"
+rm -rf "$root" "$mysql" "$backups" "$drive_d/VkDeployElsewhere"
 failures=0
 
 winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
@@ -196,6 +198,52 @@ expect 64 start
 expect 64 mysql restart
 expect 1 start-bots 9
 contains "$tmp/out" "没有这个区：9"
+
+# "重装MySql" deletes the MySQL folder. The redeployment above backed vkdb1 up beside it, in
+# the folder settings show names; backups an earlier version left inside it (one under a
+# name the backup folder has too) move out before anything is deleted.
+expect 0 settings show
+python3 - "$tmp/out" <<'PY' || fail "settings show names another backup folder"
+import json, sys
+sys.exit(json.load(open(sys.argv[1], encoding="utf-8"))["settings"]["DatabaseBackupDir"] != "D:\\VkDeployMySQLBackup")
+PY
+mapfile -t made < <(ls "$backups" 2>/dev/null)
+((${#made[@]} == 1)) || fail "the redeployment left ${#made[@]} backups in $backups, not 1"
+made=${made[0]:-none}
+mkdir -p "$mysql/backup/vkdb3-20240101-080000/sub" "$mysql/backup/$made"
+printf 'early\0\377\r\n' >"$mysql/backup/vkdb3-20240101-080000/cq_user.MYD"
+printf 'gbk' >"$mysql/backup/vkdb3-20240101-080000/sub/db.opt"
+printf 'left inside' >"$mysql/backup/$made/cq_user.MYD"
+digest() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
+kept=$(digest "$backups/$made")
+early=$(digest "$mysql/backup/vkdb3-20240101-080000")
+same_name=$(digest "$mysql/backup/$made")
+
+# A backup folder inside the MySQL folder is refused before anything is stopped or deleted.
+printf 'DatabaseBackupDir=D:\\VkDeployMySQL\\backup\r\n' >>"$tmp/settings.ini"
+expect 1 mysql reinstall
+contains "$tmp/err" "数据库备份文件夹“D:\\VkDeployMySQL\\backup”在MySQL文件夹“D:\\VkDeployMySQL”里"
+exists "$mysql/data/vkdb1/cq_user.MYD"
+[[ $(digest "$mysql/backup/$made") == "$same_name" ]] || fail "the refused reinstallation changed $mysql/backup"
+sed -i '/^DatabaseBackupDir=/d' "$tmp/settings.ini"
+
+# The package's MySQL has no bin\mysqld.exe, so the start after the unpacking is refused.
+expect 1 mysql reinstall
+contains "$tmp/err" " 重装将删除 D:\\VkDeployMySQL，其中有2个区数据库：vkdb1、vkdb3（数据库备份在 D:\\VkDeployMySQLBackup，不会删除）"
+contains "$tmp/err" "已把2个旧备份从 D:\\VkDeployMySQL\\backup 移到 D:\\VkDeployMySQLBackup"
+contains "$tmp/err" "系统找不到MySql文件"
+exists "$mysql/my.ini"
+absent "$mysql/data"
+absent "$mysql/backup"
+[[ $(digest "$backups/$made") == "$kept" ]] || fail "the redeployment's backup changed"
+[[ $(digest "$backups/vkdb3-20240101-080000") == "$early" ]] || fail "the early backup of vkdb3 is not kept as it was"
+[[ $(digest "$backups/$made-2") == "$same_name" ]] || fail "the early backup named $made is not kept as $made-2"
+expect 0 db backups 1
+python3 - "$tmp/out" "$made" <<'PY' || fail "db backups 1 doesn't list both backups of vkdb1"
+import json, sys
+names = [b["name"] for b in json.load(open(sys.argv[1], encoding="utf-8"))["backups"]]
+sys.exit(names != [sys.argv[2] + "-2", sys.argv[2]])
+PY
 
 if ((failures)); then
   echo "$failures failure(s)"

@@ -45,8 +45,10 @@ contains() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
 gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
 
 # A 1640 server root with two zones and the database template; MySQL's data folder empty.
+# The backups go beside the MySQL folder.
 root="$tmp/VARazore"
 mysql="$tmp/MySQL"
+backups="$tmp/MySQLBackup"
 mkdir -p "$root/config" "$mysql/data"
 for zone in 1 2; do mkdir -p "$root/GameServer/${zone}区/ACCServer" "$root/GameServer/${zone}区/Gameserver"; done
 printf '[Eail_bak]\nbiaoshi=1640服务端\n' | gbk >"$root/config/Config.ini"
@@ -173,7 +175,7 @@ mapfile -t names < <(backups_field name)
 ((${#names[@]} == 1)) || fail "db backups 1 lists ${#names[@]} backups after one redeployment, not 1"
 game_backup=${names[0]:-none}
 [[ $game_backup =~ ^top1-[0-9]{8}-[0-9]{6}$ ]] || fail "the backup's name is '$game_backup'"
-[[ -e $mysql/backup/$game_backup/cq_log.frm ]] || fail "the backup lacks the game's own table"
+[[ -e $backups/$game_backup/cq_log.frm ]] || fail "the backup lacks the game's own table"
 folder_digest() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 before=$(folder_digest "$mysql/data/top1")
 expect 1 db restore 1 ../data/top2 "${paths[@]}"
@@ -181,7 +183,7 @@ contains "$tmp/err" "不是数据库“top1”的备份"
 [[ $(folder_digest "$mysql/data/top1") == "$before" ]] || fail "a refused restore changed top1"
 expect 0 db restore 1 "$game_backup" "${paths[@]}"
 contains "$tmp/out" '"result": "done"'
-diff -r "$mysql/backup/$game_backup" "$mysql/data/top1" >/dev/null || fail "top1 differs from the restored backup"
+diff -r "$backups/$game_backup" "$mysql/data/top1" >/dev/null || fail "top1 differs from the restored backup"
 start_server
 query "restored top1" "SELECT money FROM top1.cq_user WHERE id = 1000001" "0"
 query "restored tables" "SHOW TABLES FROM top1" $'cq_config\ncq_item\ncq_log\ncq_user'
@@ -198,9 +200,18 @@ mapfile -t names < <(backups_field name)
 mapfile -t old < <(backups_field old)
 [[ ${#names[@]} == 2 && ${names[1]:-} == "$game_backup" ]] || fail "after the restore: ${names[*]}"
 [[ ${old[*]:-} == "False True" ]] || fail "old marks: ${old[*]:-}"
-for name in "${names[@]}"; do [[ -d $mysql/backup/$name ]] || fail "$name is gone"; done
-[[ -e $mysql/backup/${names[0]:-none}/cq_user.frm && ! -e $mysql/backup/${names[0]:-none}/cq_log.frm ]] ||
+for name in "${names[@]}"; do [[ -d $backups/$name ]] || fail "$name is gone"; done
+[[ -e $backups/${names[0]:-none}/cq_user.frm && ! -e $backups/${names[0]:-none}/cq_log.frm ]] ||
   fail "the newest backup is not the redeployed database"
+
+# A backup an earlier version left in the MySQL folder is listed, moved beside it.
+mkdir -p "$mysql/backup/top1-20240101-080000"
+printf 'early rows' >"$mysql/backup/top1-20240101-080000/cq_user.MYD"
+expect 0 db backups 1 "${paths[@]}"
+mapfile -t names < <(backups_field name)
+[[ ${names[*]:-} == *" top1-20240101-080000" ]] || fail "db backups 1 doesn't list the early backup last: ${names[*]:-}"
+[[ ! -e $mysql/backup && $(cat "$backups/top1-20240101-080000/cq_user.MYD" 2>/dev/null) == "early rows" ]] ||
+  fail "the early backup was not moved beside the MySQL folder"
 
 if ((failures)); then
   echo "$failures failure(s)"

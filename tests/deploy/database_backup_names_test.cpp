@@ -47,6 +47,28 @@ TEST(DatabaseBackupNames, OnlyNamesMadeForTheDatabaseAreItsBackups) {
   EXPECT_FALSE(IsDatabaseBackupName("-20261215-212523", ""));
 }
 
+TEST(DatabaseBackupNames, AMovedFolderWhoseNameIsTakenGetsTheNextNameOfItsKind) {
+  struct Case {
+    const char* name;
+    int ordinal;
+    const char* alternative;
+  };
+  const Case cases[] = {
+      {"top1-20261215-212523", 2, "top1-20261215-212523-2"},
+      {"top1-20261215-212523-2", 3, "top1-20261215-212523-3"},
+      {"top1-20261215-212523-10", 2, "top1-20261215-212523-2"},
+      {"my-db-20261215-212523", 2, "my-db-20261215-212523-2"},
+      {"魔域-20261215-212523-2", 4, "魔域-20261215-212523-4"},
+      {"notes", 2, "notes-2"},
+      {"top1-20261215-212523-2-3", 2, "top1-20261215-212523-2-3-2"},
+      {"-20261215-212523", 2, "-20261215-212523-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AlternativeBackupName(c.name, c.ordinal), c.alternative);
+  }
+}
+
 TEST(DatabaseBackupNames, BackupsAreListedNewestFirstWithOrdinalsByNumber) {
   const std::vector<std::string> folders = {
       "top1-20261215-212523-2", "top2-20261216-000000",   "top1-20261214-235959", "top1-20261215-212523",

@@ -1,6 +1,7 @@
 // Backing a zone database up and restoring it on the scratch drive: what lands in the
 // backup folder and the database folder, byte for byte, what the operator is asked and
-// told, and that nothing happens while a MySQL server runs.
+// told, that nothing happens while a MySQL server runs, and that the backups an earlier
+// version left inside the MySQL folder move to the backup folder, on one volume or another.
 
 #include "deploy/database_backup.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 
 #include "deploy/zone_deployment.h"
+#include "deploy/database_backup_move.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
 #include "standins/loopback_client.h"
@@ -54,7 +56,8 @@ class DatabaseBackupTest : public ::testing::Test {
   }
 
   std::string Database() const { return layout_.mySqlDir + "\\data\\top1"; }
-  std::string Backups() const { return layout_.mySqlDir + "\\backup"; }
+  std::string Backups() const { return scratch_ / "MySQLBackup"; }
+  std::string OldBackups() const { return layout_.mySqlDir + "\\backup"; }
   DatabaseBackupOptions At(const char* stamp, int kept = 5) const { return {stamp, kept}; }
 
   ScratchDirectory scratch_{"database-backup"};
@@ -89,6 +92,74 @@ TEST_F(DatabaseBackupTest, ABackupRestoredGivesTheDatabaseBackByteForByte) {
                                       "已删除数据库文件夹 " + Database(),
                                       "已用备份 top1-20261215-101500 恢复数据库 top1"}));
   EXPECT_TRUE(host.notices.empty());
+}
+
+void WriteFixtureFolder(const std::string& folder, const FolderFiles& files) {
+  for (const auto& [name, bytes] : files) {
+    const std::size_t separator = name.rfind('\\');
+    MakeFixtureDirectory(separator == std::string::npos ? folder : folder + "\\" + name.substr(0, separator));
+    WriteFixtureFile(folder + "\\" + name, bytes);
+  }
+}
+
+TEST_F(DatabaseBackupTest, BackupsLeftInTheMySqlFolderMoveOutAtTheNextBackupAndATakenNameKeepsBoth) {
+  const FolderFiles early{{"cq_user.MYD", std::string("\x00early\xff", 7)}, {"sub\\db.opt", "gbk"}};
+  WriteFixtureFolder(OldBackups() + "\\top1-20240101-080000", early);
+  WriteFixtureFolder(OldBackups() + "\\top1-20240101-090000", {{"cq_user.MYD", "left inside"}});
+  WriteFixtureFile(OldBackups() + "\\说明.txt", "the operator's note");
+  WriteFixtureFolder(Backups() + "\\top1-20240101-090000", {{"cq_user.MYD", "already outside"}});
+
+  ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
+
+  EXPECT_FALSE(PathExists(OldBackups()));
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20240101-080000"), early);
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20240101-090000"), (FolderFiles{{"cq_user.MYD", "already outside"}}));
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20240101-090000-2"), (FolderFiles{{"cq_user.MYD", "left inside"}}));
+  EXPECT_EQ(ReadFixtureFile(Backups() + "\\说明.txt"), "the operator's note");
+  EXPECT_EQ(ListDatabaseBackups(layout_, "top1"),
+            (std::vector<std::string>{"top1-20261215-101500", "top1-20240101-090000-2", "top1-20240101-090000",
+                                      "top1-20240101-080000"}));
+  EXPECT_EQ(Lines(host_, "line "),
+            (std::vector<std::string>{"已把3个旧备份从 " + OldBackups() + " 移到 " + Backups(),
+                                      "已备份数据库“top1”到 " + Backups() + "\\top1-20261215-101500"}));
+}
+
+TEST_F(DatabaseBackupTest, OldBackupsMoveToAnotherVolumeByCopyAndARestoreListsThem) {
+  // Wine's Z: is the host's root; /dev/shm is another file system than the scratch drive,
+  // so the folder can't be renamed there.
+  const std::string other = "Z:\\dev\\shm\\velkarn-backups-" + std::to_string(platform::CurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryPath(other));
+  layout_.databaseBackupDir = other;
+  WriteFixtureFolder(OldBackups() + "\\top1-20240101-080000", original_);
+
+  RecordingHost host;
+  host.AnswerNext(true);
+  const OperationResult result = RestoreZoneDatabase(layout_, "top1", "top1-20240101-080000", At("20261215-101700"), host);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_FALSE(PathExists(OldBackups()));
+  EXPECT_EQ(ReadFixtureFolder(other + "\\top1-20240101-080000"), original_);
+  EXPECT_EQ(ReadFixtureFolder(other + "\\top1-20261215-101700"), original_) << "the current database, backed up";
+  EXPECT_EQ(Lines(host, "line "),
+            (std::vector<std::string>{"已把1个旧备份从 " + OldBackups() + " 移到 " + other,
+                                      "已备份数据库“top1”到 " + other + "\\top1-20261215-101700",
+                                      "已删除数据库文件夹 " + Database(), "已用备份 top1-20240101-080000 恢复数据库 top1"}));
+  RemoveDirectoryTree(other);
+}
+
+TEST_F(DatabaseBackupTest, ABackupWhoseOldBackupsCantMoveStopsAndTouchesNothing) {
+  WriteFixtureFolder(OldBackups() + "\\top1-20240101-080000", original_);
+  WriteFixtureFile(Backups(), "a file where the backup folder belongs");
+
+  RecordingHost host;
+  const OperationResult result = BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host);
+
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_TRUE(host.notices[0].text.starts_with("旧备份未能从 " + OldBackups() + " 移到 " + Backups() + "："))
+      << host.notices[0].text;
+  EXPECT_EQ(ReadFixtureFolder(OldBackups() + "\\top1-20240101-080000"), original_);
+  EXPECT_EQ(ReadFixtureFile(Backups()), "a file where the backup folder belongs");
 }
 
 TEST_F(DatabaseBackupTest, ADeclinedRestoreChangesNothing) {

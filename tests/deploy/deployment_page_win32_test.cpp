@@ -1,6 +1,7 @@
 // The deployment actions on real windows: a zone chosen in the list is deployed by a
 // worker while the window stays live, the page refreshes and the completion box follows;
-// a second deployment while one runs is refused; a zone database is backed up from the menu.
+// a second deployment while one runs is refused; a zone database is backed up from the menu,
+// and a restore offers the backups an earlier version left in the MySQL folder.
 
 #include "deploy/deployment_page.h"
 
@@ -162,7 +163,7 @@ TEST_F(DeploymentPageTest, BacksTheChosenZonesDatabaseUpFromTheMenuAndTellsWhere
   ASSERT_EQ(done.texts.size(), 1u);
   ASSERT_TRUE(done.texts[0].starts_with(L"数据库备份完成：top1-")) << platform::FromWideText(done.texts[0]);
   const std::string backup = platform::FromWideText(done.texts[0].substr(done.texts[0].find(L'：') + 1));
-  EXPECT_EQ(ReadFixtureFile(scratch_ / "MySQL\\backup\\" + backup + "\\cq_user.MYD"), "the game's rows");
+  EXPECT_EQ(ReadFixtureFile(scratch_ / "MySQLBackup\\" + backup + "\\cq_user.MYD"), "the game's rows");
   EXPECT_EQ(ReadFixtureFile(database + "\\cq_user.MYD"), "the game's rows");
   EXPECT_NE(zoneList_.notes.Text().find("已备份数据库“top1”到 "), std::string::npos) << zoneList_.notes.Text();
   EXPECT_FALSE(zoneList_.notes.Visible());
@@ -201,6 +202,44 @@ TEST_F(DeploymentPageTest, AnInstallationThatMayNotDeleteTheOldServerRootGivesTh
   EXPECT_FALSE(zoneList_.notes.Visible());
   EXPECT_TRUE(zoneList_.list.Visible());
   EXPECT_EQ(ReadFixtureFile(elsewhere + "\\config\\Config.ini"), "[Eail_bak]\r\nbiaoshi=1640服务端\r\n");
+}
+
+// What a restore from the menu showed first, closed at once: "chooser" for the chooser of
+// backups (closed with "取消"), otherwise the text of a message box (closed with OK).
+thread_local std::wstring restoreShowed;
+
+BOOL CALLBACK CloseRestoreWindow(HWND window, LPARAM) {
+  if (!IsWindowVisible(window)) return TRUE;
+  if (WideText(window) == L"恢复该区数据库") {
+    restoreShowed = L"chooser";
+    SendMessageW(FindWindowExW(window, nullptr, L"Button", L"取消"), BM_CLICK, 0, 0);
+    return FALSE;
+  }
+  const ShownBox box = ReadBox(window);
+  if (box.buttons != std::vector<int>{IDOK} || box.texts.empty()) return TRUE;
+  restoreShowed = box.texts[0];
+  SendMessageW(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+  return FALSE;
+}
+
+void CALLBACK LookForRestoreWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), CloseRestoreWindow, 0);
+  if (!restoreShowed.empty()) KillTimer(nullptr, timer);
+}
+
+TEST_F(DeploymentPageTest, ARestoreOffersTheBackupsLeftInTheMySqlFolderOnceMovedBesideIt) {
+  const std::string early = scratch_ / "MySQL\\backup\\top1-20240101-080000";
+  CreateDirectoryPath(early);
+  WriteFixtureFile(early + "\\cq_user.MYD", "early rows");
+  ChooseFirstZone();
+  restoreShowed.clear();
+  SetTimer(nullptr, 0, 50, LookForRestoreWindow);
+
+  zoneList_.menu.onChoose("恢复该区数据库…");
+
+  EXPECT_EQ(platform::FromWideText(restoreShowed), "chooser");
+  EXPECT_FALSE(PathExists(early));
+  EXPECT_EQ(ReadFixtureFile(scratch_ / "MySQLBackup\\top1-20240101-080000\\cq_user.MYD"), "early rows");
 }
 
 TEST_F(DeploymentPageTest, InstallsAnArchitectureFromTheMenuThroughTheDownloadWindow) {

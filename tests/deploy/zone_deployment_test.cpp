@@ -177,7 +177,7 @@ TEST_F(ZoneDeploymentTest, ADeployedDatabaseIsAskedAboutTwiceThenReplaced) {
   const std::vector<std::string> lines = Lines(host_, "line ");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "正在部署：备份数据库...");
-  EXPECT_TRUE(lines[1].starts_with("已备份数据库“top1”到 " + layout_.mySqlDir + "\\backup\\top1-")) << lines[1];
+  EXPECT_TRUE(lines[1].starts_with("已备份数据库“top1”到 " + layout_.mySqlDir + "Backup\\top1-")) << lines[1];
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
             (std::vector<std::string>{"正在部署：清除数据库旧文件...", "正在部署：创建数据库...",
                                       "正在部署：正在写入配置数据..."}));

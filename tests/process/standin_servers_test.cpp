@@ -232,7 +232,9 @@ TEST_F(StandInServersTest, ReinstallingMySqlReplacesItsFolderFromThePackageAndSt
   for (const std::string& entry : host.log) {
     if (entry.rfind("line ", 0) == 0) lines.push_back(entry.substr(5));
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{" SQL停止中...", " SQL删除中...", " 重新架构数据库文件...",
+  EXPECT_EQ(lines, (std::vector<std::string>{" 重装将删除 " + layout.mySqlDir + "，其中没有区数据库（数据库备份在 " +
+                                                 layout.mySqlDir + "Backup，不会删除）",
+                                             " SQL停止中...", " SQL删除中...", " 重新架构数据库文件...",
                                              " 正在安装数据库服务...", " 正在启动数据库...", " 重装数据库完成..."}));
   EXPECT_EQ(panel_.notes, (std::vector<bool>{true, false}));
   EXPECT_EQ(panel_.reinstallEnabled, (std::vector<bool>{false, true}));

@@ -205,6 +205,12 @@ bool MoveFileReplacing(const std::string& source, const std::string& target) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool MoveFolder(const std::string& source, const std::string& target) {
+  if (RefuseEmptyPath(source) || RefuseEmptyPath(target)) return false;
+  // Without MOVEFILE_COPY_ALLOWED the call only renames, so it never leaves half a copy.
+  return MoveFileExW(ToWideText(source).c_str(), ToWideText(target).c_str(), 0) != 0;
+}
+
 std::optional<std::string> CreateTemporaryFile() {
   wchar_t folder[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);

@@ -1,0 +1,49 @@
+// The MySQL group's "重装MySql" on the in-memory window system: what the operator sees
+// when the MySQL folder can't be deleted.
+
+#include "process/service_page.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file_writer.h"
+#include "platform/processes.h"
+#include "zip_fixture.h"
+#include "zones/zone_list_fixture.h"
+
+namespace velkarn {
+namespace {
+
+using platform::MessageForm;
+using platform::headless::ShownMessage;
+
+TEST(ServicePage, AReinstallWhoseMySqlFolderCantBeDeletedSaysSoInAnErrorBox) {
+  testing::ZoneListFixture f("service-page-reinstall");
+  ServicePage services({f.windows, f.mainWindow.Window(), f.mainWindow.ConsolePage(), f.mainWindow.sitePages.Page(0),
+                        f.zoneList, f.console.settings, f.mainWindow.installDirectoryBox,
+                        [] { return StartIntervals{"0", "0"}; }});
+  const std::string mySql = f.console.settings.mySqlDir;
+  // The package unpacks into the root of D:, where it makes the scratch MySQL folder again.
+  std::string inPackage = mySql.substr(3);
+  for (char& c : inPackage) c = c == '\\' ? '/' : c;
+  testing::WriteFixtureZip(f.Root("MYSQL.dat"), {{inPackage + "/my.ini", "[mysqld]\r\n"}});
+  // A file of a database held open, as a running program would, can't be deleted.
+  testing::MakeFixtureDirectory(mySql + "\\data\\top1");
+  const auto held = platform::FileWriter::Create(mySql + "\\data\\top1\\cq_user.MYD");
+  ASSERT_TRUE(held);
+
+  services.mySqlReinstall.Click();
+
+  const std::vector<ShownMessage>& shown = f.windows.Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].title, "重装MySql");
+  EXPECT_EQ(shown[0].form, MessageForm::Error);
+  EXPECT_TRUE(shown[0].text.starts_with("MySQL文件夹未能删除干净，MYSQL.dat 将解压在剩下的文件上\r\n" + mySql))
+      << shown[0].text;
+  EXPECT_EQ(shown[1], (ShownMessage{"系统找不到MySql文件，请把MySql文件放在D盘主目录里！", "提示:", MessageForm::Error}))
+      << "the steps after the deletion still ran";
+  EXPECT_NE(f.zoneList.notes.Text().find(" MySQL文件夹未能删除干净"), std::string::npos) << f.zoneList.notes.Text();
+  EXPECT_TRUE(services.mySqlReinstall.Enabled());
+}
+
+}  // namespace
+}  // namespace velkarn
