@@ -197,7 +197,10 @@ TEST_F(PackageDownloadTest, ExtractJobKeepsTheArchiveAndWaits) {
 TEST(ManifestFetch, OnlyAValidlySignedManifestGivesItsSection) {
   PackageServiceClient service;
   const std::string key = service.PublicKey();
-  const std::string otherKey(128, '1');
+  // A valid key of another publisher: the curve's generator.
+  const std::string otherKey =
+      "6b17d1f2e12c4247f8bce6e563a440f277037d812deb33a0f4a13945d898c296"
+      "4fe342e2fe1a7f9b8ee7eb4a7c0f9e162bce33576b315ececbb6406837bf51f5";
   struct Case {
     const char* what;
     std::string address;
