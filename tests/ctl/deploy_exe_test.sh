@@ -175,6 +175,8 @@ contains "$tmp/err" "3区”是交接点或符号链接，部署不会通过它�
 [[ $(ls "$elsewhere") == own.MYD && $(cat "$elsewhere/own.MYD") == precious ]] ||
   fail "a deployment wrote through a link: $(ls "$elsewhere" | tr '\n' ' ')"
 rm "$mysql/data/vkdb3" "$root/GameServer/3区"
+expect 0 deploy-db --all
+exists "$mysql/data/vkdb3/cq_user.MYD"
 
 touch "$mysql/data/vkdb1/stale.MYD"
 expect 1 deploy-db 1
