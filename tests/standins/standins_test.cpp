@@ -223,11 +223,17 @@ TEST(StandIns, WebServerServesTheFilesOfItsFolderOnly) {
                 "405 Method Not Allowed\n"},
        }) {
     SCOPED_TRACE(c.request);
-    const auto answer =
-        ExchangeWithLoopback(port, std::string(c.request) + "\r\nHost: 127.0.0.1\r\n\r\n");
+    // Under Wine on a loaded machine an exchange now and then ends without an answer's head
+    // (the receive times out after 10 s); that says nothing of the stand-in's answers, so
+    // such an exchange is tried again.
+    std::optional<std::string> answer;
+    for (int attempt = 0; attempt < 3 && (!answer || answer->find("\r\n\r\n") == std::string::npos);
+         ++attempt) {
+      answer = ExchangeWithLoopback(port, std::string(c.request) + "\r\nHost: 127.0.0.1\r\n\r\n");
+    }
     ASSERT_TRUE(answer);
     const std::size_t headEnd = answer->find("\r\n\r\n");
-    ASSERT_NE(headEnd, std::string::npos);
+    ASSERT_NE(headEnd, std::string::npos) << answer->size() << " bytes: " << *answer;
     const std::string head = answer->substr(0, headEnd + 2);
     EXPECT_EQ(head.substr(0, head.find("\r\n")), c.statusLine);
     EXPECT_EQ(answer->substr(headEnd + 4), c.body);
