@@ -45,8 +45,9 @@ server_cpu_ms() {
 }
 
 rm -rf "$state/drive-d/$scratch_name"
-placed=$(run_wine "${once[@]}" place "$folder" "$zones")
-running_at_start=$(field running "$placed")
+# Into a file: the stand-ins it starts inherit its output and keep a pipe open.
+run_wine "${once[@]}" place "$folder" "$zones" >"$state/watch-bench-place.out"
+running_at_start=$(field running "$(cat "$state/watch-bench-place.out")")
 
 declare -A total
 total[idle]=0 total[watch]=0
