@@ -5,6 +5,7 @@
 // or a full disk leaves the old file whole. A write returns true when the file holds the
 // new values; on false, platform::LastSystemError() tells why.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "util/profile_text.h"
 
 namespace velkarn {
+
+// One key to set, of any section.
+struct ProfileKeyWrite {
+  std::string section;
+  std::string key;
+  std::string value;
+};
 
 class ProfileFile {
  public:
@@ -25,6 +33,10 @@ class ProfileFile {
   // Writes the keys of one section in one replace of the file: the file ends up with
   // exactly the bytes that writing them one at a time, in order, would give it.
   bool WriteKeys(std::string_view section, ProfileKeyValues keys) const;
+  // Writes keys of any sections in one replace of the file, with the bytes that writing
+  // them one at a time, in order, would give it: a writer killed half way leaves the
+  // file wholly old or wholly new, never some keys new and others missing.
+  bool WriteInOrder(std::span<const ProfileKeyWrite> writes) const;
 
   // The file's bytes; empty when it is missing.
   std::string ReadBytes() const;

@@ -1,6 +1,8 @@
 #include "zoneconfig/zone_config_writer.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "operations/file_failure.h"
@@ -67,6 +69,30 @@ class FailedWrites {
   std::vector<OperationResult> failures_;
 };
 
+// The key writes of consecutive steps, gathered per file and put on disk with one replace
+// each before any other kind of step runs and at the end of the run: a writer killed half
+// way leaves every file wholly old or wholly new. Each value is still resolved at its own
+// step, and the files get the bytes that key-by-key writes would give them.
+class PendingProfileWrites {
+ public:
+  void Add(std::string path, const ProfileWriteStep& step, std::string value) {
+    auto file = std::find_if(files_.begin(), files_.end(), [&](const auto& pending) { return pending.first == path; });
+    if (file == files_.end()) file = files_.insert(files_.end(), {std::move(path), {}});
+    file->second.push_back({std::string(step.section), std::string(step.key), std::move(value)});
+  }
+
+  void Flush(FailedWrites& failed) {
+    for (const auto& [path, writes] : files_) {
+      const ProfileFile file(path);
+      failed.Check(file.WriteInOrder(writes), path);
+    }
+    files_.clear();
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::vector<ProfileKeyWrite>>> files_;  // in first-write order
+};
+
 void PatchMsgServerPort(const std::string& zoneDirectory, ZoneConfigInputs& inputs, FailedWrites& failed) {
   const std::string program = zoneDirectory + std::string(kMsgServerProgram);
   auto bytes = platform::ReadFileBytes(program);
@@ -106,11 +132,14 @@ OperationResult WriteZoneConfig(const ServerLayout& layout, const ZoneTarget& zo
   }
   RunInputs inputs(layout, zone, options);
   FailedWrites failed;
+  PendingProfileWrites pending;
   for (const ZoneConfigStep& step : WriterSteps(writer)) {
     if (const auto* write = std::get_if<ProfileWriteStep>(&step)) {
-      const ProfileFile file(*zoneDirectory + std::string(write->file));
-      failed.Check(file.Write(write->section, write->key, ResolveValue(write->value, inputs)), file.Path());
-    } else if (const auto* cfg = std::get_if<GameServerCfgStep>(&step)) {
+      pending.Add(*zoneDirectory + std::string(write->file), *write, ResolveValue(write->value, inputs));
+      continue;
+    }
+    pending.Flush(failed);
+    if (const auto* cfg = std::get_if<GameServerCfgStep>(&step)) {
       const std::string path = *zoneDirectory + std::string(cfg->file);
       failed.Check(platform::ReplaceFileBytes(path, GameServerCfgContent(inputs)), path);
     } else if (const auto* pause = std::get_if<PauseStep>(&step)) {
@@ -124,6 +153,7 @@ OperationResult WriteZoneConfig(const ServerLayout& layout, const ZoneTarget& zo
       }
     }
   }
+  pending.Flush(failed);
   return failed.Result(host);
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "platform/file_system.h"
 #include "support/recording_host.h"
 #include "util/profile_file.h"
@@ -108,6 +111,43 @@ TEST_F(ZoneConfigWriterTest, ClassicWriterWritesEveryFileAndKeepsTheTemplatesOwn
             "[System]\r\nMSG目录=M\r\nAccountDB=top7\r\nUserDB=top7\r\n");
   EXPECT_EQ(Pauses(), std::vector<std::string>{"pause 2000"});
   EXPECT_TRUE(host.notices.empty());
+}
+
+// What a kill half way through a run would leave: the files as they stand each time the
+// writer reads an address, which it does in the middle of the account server's config.ini.
+struct WatchingOptions final : ZoneConfigOptions {
+  std::function<void()> onRead;
+  std::string ExternalAddress1() override { onRead(); return "1.1.1.1"; }
+  std::string ExternalAddress2() override { onRead(); return "2.2.2.2"; }
+  bool MsgPortPatchSelected() override { return false; }
+  bool ShellFilesSelected() override { return false; }
+};
+
+TEST_F(ZoneConfigWriterTest, EachFileIsWholeAtEveryMomentOfARun) {
+  const std::vector<std::string> files = {"ACCServer\\account.ini", "ACCServer\\config.ini",
+                                          "Gameserver\\config.ini", "Gameserver\\shell.ini", "syconfig.ini"};
+  // A missing file is one of the whole states: the writer creates shell.ini and syconfig.ini.
+  const auto bytesOf = [&](const std::string& file) { return platform::ReadFileBytes(Zone(file)).value_or(""); };
+  std::map<std::string, std::string> before;
+  for (const std::string& file : files) before[file] = bytesOf(file);
+  std::vector<std::map<std::string, std::string>> seen;
+  WatchingOptions watching;
+  watching.onRead = [&] {
+    std::map<std::string, std::string> now;
+    for (const std::string& file : files) now[file] = bytesOf(file);
+    seen.push_back(std::move(now));
+  };
+  f.WritePackageLabel("1640服务端");
+  ASSERT_TRUE(WriteZoneConfigForPackage(Layout(), {"7", "7区"}, watching, host).IsDone());
+
+  ASSERT_FALSE(seen.empty());
+  for (const auto& moment : seen) {
+    for (const std::string& file : files) {
+      const std::string after = bytesOf(file);
+      EXPECT_TRUE(moment.at(file) == before[file] || moment.at(file) == after)
+          << file << " was half written:\n" << moment.at(file);
+    }
+  }
 }
 
 TEST_F(ZoneConfigWriterTest, ExtendedWriterAddsSyconfigAndNeverPatchesTheProgram) {
