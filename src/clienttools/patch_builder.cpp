@@ -29,14 +29,20 @@ OperationResult PackPatch(const PatchBuildInputs& inputs, const PatchVersion& ve
   return OperationResult::Done();
 }
 
+std::string PatchTemporaryPath(const ServerLayout& layout, const PatchVersion& version) {
+  return layout.ToolFolder() + "\\" + std::string(version.name) + "patch.zip.part";
+}
+
 // Packs the patch beside the working folder and moves it over the output in one step.
 OperationResult WritePatch(const PatchBuildInputs& inputs, const PatchVersion& version, const std::string& folder,
                            OperationHost& host) {
   const std::string webFolder = inputs.layout.serverRoot + "\\WEB";
   if (!DirectoryExists(webFolder)) return OperationResult::Failed("补丁的存放文件夹不存在", webFolder, {});
   const std::string output = PatchOutputPath(inputs.layout.serverRoot, version);
-  const std::string temporary = inputs.layout.ToolFolder() + "\\" + std::string(version.name) + "patch.zip.part";
-  platform::DeleteOneFile(temporary);
+  const std::string temporary = PatchTemporaryPath(inputs.layout, version);
+  // A build killed while packing left its temporary patch; one still open in a running
+  // build can't be deleted and stays.
+  for (const PatchVersion& any : PatchVersions()) platform::DeleteOneFile(PatchTemporaryPath(inputs.layout, any));
   OperationResult packed = PackPatch(inputs, version, folder, temporary, host);
   if (packed.IsDone() && !platform::MoveFileReplacing(temporary, output)) {
     packed = FileFailure("无法写入补丁文件", output);
@@ -70,7 +76,10 @@ OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const PatchBui
   }
 
   host.AppendProgressLine("\r\n解压原补丁中......");
-  links.runExtractJob(inputs.sourcePatch, folder);
+  // A source patch that unpacks only in part would give the players a patch without
+  // those files; the extraction has told why it stopped.
+  OperationResult extracted = links.runExtractJob(inputs.sourcePatch, folder);
+  if (!extracted.IsDone()) return extracted;
   host.AppendProgressLine("解压原补丁完成......");
   host.Pause(2000);
 

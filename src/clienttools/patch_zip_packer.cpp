@@ -17,6 +17,7 @@
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
+#include "platform/writer_temporaries.h"
 
 // minizip's Win32 file functions with wide (UTF-16) paths. Declared here because their
 // header includes <windows.h>, which only platform/win32 may include.
@@ -43,7 +44,7 @@ struct PackItem {
 };
 
 // Every folder and file below `folder`, each folder before its content, in byte order of
-// the names within a folder. Links are left out. False when a folder can't be listed.
+// the names within a folder. Links and writers' temporary files are left out. False when a folder can't be listed.
 bool CollectItems(const std::string& folder, const std::string& prefix, std::vector<PackItem>& items,
                   std::string& unreadable) {
   auto entries = platform::ListMatchingEntries(folder + "\\*");
@@ -56,6 +57,8 @@ bool CollectItems(const std::string& folder, const std::string& prefix, std::vec
   std::sort(entries->begin(), entries->end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   for (const platform::DirectoryEntry& entry : *entries) {
     if (entry.name == "." || entry.name == ".." || entry.attributes.link) continue;
+    // What a killed writer left half written is no file of the patch.
+    if (!entry.attributes.directory && platform::IsWriterTemporaryName(entry.name)) continue;
     const std::string relative = prefix + entry.name;
     const std::string path = folder + "\\" + entry.name;
     items.push_back({relative, path, entry.attributes.directory});

@@ -232,6 +232,32 @@ TEST_F(PatchBuildTest, ASourcePatchWithoutIniIsRefusedBeforeAnythingIsDownloaded
   EXPECT_TRUE(FilesBelow(WorkingFolder()).empty());
 }
 
+// A patch without some of its source's files would give the players a broken client, so a
+// source patch that unpacks only in part builds nothing and downloads nothing.
+TEST_F(PatchBuildTest, ASourcePatchThatUnpacksOnlyInPartBuildsNoPatch) {
+  struct Case {
+    const char* what;
+    FixtureEntry entry;
+  } cases[] = {
+      {"an entry that would land outside the working folder", {"../outside.txt", "x"}},
+      {"a damaged entry", {"data/damaged.dat", "bytes", false, 0, 0x1234u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    host_ = {};
+    downloads_ = 0;
+    std::vector<FixtureEntry> entries = SourcePatchEntries();
+    entries.push_back(c.entry);
+    WriteFixtureFile(Output("345"), "an older patch");
+    EXPECT_FALSE(Build(Inputs("345", WriteSourcePatch(entries))).IsDone());
+    EXPECT_FALSE(Logged("line 解压原补丁完成......"));
+    EXPECT_EQ(downloads_, 0);
+    EXPECT_EQ(ReadFixtureFile(Output("345")), "an older patch");
+    EXPECT_TRUE(FilesBelow(WorkingFolder()).empty());
+  }
+}
+
 // A build starts from an empty working folder: neither a refused build nor the folder an
 // 898 build keeps when it can't pack puts its files into the next patch.
 TEST_F(PatchBuildTest, TheNextPatchHoldsOnlyItsOwnSourceAndDll) {
@@ -442,6 +468,21 @@ TEST(PatchPackerTest, LargeSmallAndEmptyFilesComeBackByteForByte) {
   ASSERT_TRUE(ExtractZipArchive(scratch / "packed.zip", scratch / "unpacked", host).result.IsDone());
   EXPECT_EQ(FilesBelow(scratch / "unpacked"), FilesBelow(folder));
   EXPECT_TRUE(PathExists(scratch / "unpacked\\empty"));
+}
+
+// What a writer killed while the working folder filled left behind is never packed; files
+// of the patch that merely look alike are.
+TEST(PatchPackerTest, WritersTemporaryFilesAreNeverPacked) {
+  testing::ScratchDirectory scratch("patch-packer-leftovers");
+  const std::string folder = scratch / "folder";
+  for (const char* name : {"folder", "folder\\sub"}) MakeFixtureDirectory(scratch / name);
+  for (const char* name : {"a.txt", "a.txt.~4000000000-1.part", "sub\\b.dll.~77-2.tmp", "readme.part"}) {
+    WriteFixtureFile(folder + "\\" + name, "x");
+  }
+  testing::RecordingHost host;
+  ASSERT_TRUE(PackFolderToZip(folder, scratch / "packed.zip", host).IsDone());
+  const std::vector<StoredEntry> expected = {{"a.txt"}, {"readme.part"}, {"sub/"}};
+  EXPECT_EQ(testing::StoredEntries(scratch / "packed.zip"), expected);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/wide_text.h"
 #include "platform/win32/scoped_handles.h"
+#include "platform/win32/writer_temporaries.h"
 
 namespace velkarn::platform {
 namespace {
@@ -73,13 +74,6 @@ bool WriteNewFileDurably(const std::wstring& path, std::initializer_list<std::st
   DeleteFileW(path.c_str());
   SetLastError(cause);
   return false;
-}
-
-// A name in the file's own folder that no other writer uses at the same time.
-std::wstring TemporaryNameBeside(const std::wstring& path) {
-  static LONG counter = 0;
-  return path + L".~" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
 }
 
 bool IsSharingFailure(DWORD error) {
@@ -182,7 +176,7 @@ bool ReplaceFileBytes(const std::string& path, std::initializer_list<std::string
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  const std::wstring temporary = TemporaryNameBeside(target);
+  const std::wstring temporary = win32::NewTemporaryNameBeside(target, L".tmp");
   if (!WriteNewFileDurably(temporary, pieces)) return false;
   // Another program (an editor, a virus scanner) may hold the file for a moment.
   constexpr int kAttempts = 20;

@@ -4,16 +4,10 @@
 
 #include "platform/wide_text.h"
 #include "platform/win32/win32_headers.h"
+#include "platform/win32/writer_temporaries.h"
 
 namespace velkarn::platform {
 namespace {
-
-// A name in the target's folder that no other writer uses at the same time.
-std::string TemporaryNameBeside(const std::string& path) {
-  static LONG counter = 0;
-  return path + ".~" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(InterlockedIncrement(&counter)) + ".part";
-}
 
 bool IsSharingFailure(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
@@ -27,7 +21,7 @@ std::unique_ptr<FileWriter> FileWriter::Create(const std::string& path, Durabili
     SetLastError(ERROR_INVALID_NAME);
     return nullptr;
   }
-  std::string temporary = TemporaryNameBeside(path);
+  std::string temporary = FromWideText(win32::NewTemporaryNameBeside(ToWideText(path), L".part"));
   HANDLE file = CreateFileW(ToWideText(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
