@@ -1,6 +1,8 @@
 #include "settings/named_settings.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "util/profile_file.h"
 #include "util/profile_snapshot.h"
@@ -54,14 +56,16 @@ NamedSettings LoadNamedSettings(const std::string& programDirectory) {
   const ProfileSnapshot stored(file.ReadBytes());
   const NamedSettings defaults = DefaultNamedSettings();
   NamedSettings settings;
+  // Missing keys get their defaults written, all in one replace of the file.
+  std::vector<std::pair<std::string_view, std::string_view>> missing;
   for (const auto& [key, member] : kKeys) {
-    std::string value = stored.Value(kNamedSettingsSection, key);
-    if (value.empty()) {
-      value = defaults.*member;
-      file.Write(kNamedSettingsSection, key, value);
+    settings.*member = stored.Value(kNamedSettingsSection, key);
+    if ((settings.*member).empty()) {
+      settings.*member = defaults.*member;
+      missing.emplace_back(key, settings.*member);
     }
-    settings.*member = std::move(value);
   }
+  file.WriteKeys(kNamedSettingsSection, missing);
   return settings;
 }
 

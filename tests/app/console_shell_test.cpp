@@ -5,6 +5,8 @@
 #include "app/product_caption.h"
 #include "support/console_fixture.h"
 #include "platform/named_event.h"
+#include "settings/named_settings.h"
+#include "support/scratch_directory.h"
 
 namespace velkarn {
 namespace {
@@ -59,6 +61,24 @@ TEST(ConsoleStartup, RunsItsStepsInOrderAndOpensOnTheSettingsPage) {
   EXPECT_TRUE(PathExists(f.scratch / "VelkarnSettings.ini")) << "settings created with defaults";
   EXPECT_EQ(f.console.settings.serverRoot, "D:\\VARazore");
   EXPECT_EQ(f.console.settings.defaultDatabasePassword, "vjrx");
+}
+
+// A settings file that lacks keys gets them with their defaults, after the keys it has;
+// the keys it has keep their values, and a complete file is left as it is.
+TEST(ConsoleStartup, MissingSettingsAreAddedWithTheirDefaults) {
+  testing::ScratchDirectory scratch("named-settings");
+  const std::string given = "[Settings]\r\nServerRoot=E:\\Zones\r\nDefaultDatabasePassword=other\r\n";
+  testing::WriteFixtureFile(scratch / "VelkarnSettings.ini", given);
+
+  const NamedSettings settings = LoadNamedSettings(scratch.Path());
+  EXPECT_EQ(settings.serverRoot, "E:\\Zones");
+  EXPECT_EQ(settings.mySqlDir, "D:\\MySQL");
+  const std::string text = testing::ReadFixtureFile(scratch / "VelkarnSettings.ini");
+  EXPECT_TRUE(text.starts_with(given + "MySqlDir=D:\\MySQL\r\nManifestAddress=")) << text;
+  EXPECT_TRUE(text.ends_with("\r\nZoneReadySeconds=60\r\nDatabaseBackupsKept=5\r\nDatabaseBackupDir=\r\n"
+                             "ZoneRestarts=5\r\nZoneRestartMinutes=30\r\nWatchedZones=\r\n")) << text;
+  LoadNamedSettings(scratch.Path());
+  EXPECT_EQ(testing::ReadFixtureFile(scratch / "VelkarnSettings.ini"), text);
 }
 
 TEST(ConsoleStartup, ASecondCopyIsRefusedAfterTheVersionCheck) {
