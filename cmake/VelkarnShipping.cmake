@@ -1,8 +1,8 @@
 # velkarn_ship_program(<target> DESCRIPTION "<file description>")
 # Makes a program of the Windows build ready to ship:
 #  - resources: the application manifest (src/app/velkarn.rc), the icon (src/app/velkarn.ico)
-#    and a version block with the version of src/app/version.h, product name "Velkarn", the
-#    given description and the program's file name;
+#    and a version block with the version of src/update/product_version.h, product name
+#    "Velkarn", the given description and the program's file name;
 #  - after each link, the debug information moves into <program>.exe.debug beside the
 #    program, which is stripped and names that file (.gnu_debuglink), so a debugger or a
 #    crash report tool finds it again;
@@ -19,8 +19,8 @@ endforeach()
 
 add_custom_target(shipped_programs)
 
-# The version has one source, kVersionText in src/app/version.h; a change there configures
-# the build again.
+# The version has one source, kVersionText in src/update/product_version.h; a change there
+# configures the build again.
 function(_velkarn_read_version header)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
   file(STRINGS ${header} line REGEX "kVersionText = ")
@@ -38,7 +38,7 @@ function(velkarn_ship_program target)
   endif()
   cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
   set(app_dir ${root}/src/app)
-  _velkarn_read_version(${app_dir}/version.h)
+  _velkarn_read_version(${root}/src/update/product_version.h)
   get_target_property(name ${target} OUTPUT_NAME)
   if(NOT name)
     set(name ${target})

@@ -12,9 +12,9 @@ cd "$root"
 build=build/windows
 out=build/release
 
-version=$(sed -n 's/.*kVersionText = "\([0-9.]*\)".*/\1/p' src/app/version.h)
+version=$(sed -n 's/.*kVersionText = "\([0-9.]*\)".*/\1/p' src/update/product_version.h)
 if [[ -z $version ]]; then
-  echo "release: no kVersionText in src/app/version.h" >&2
+  echo "release: no kVersionText in src/update/product_version.h" >&2
   exit 1
 fi
 

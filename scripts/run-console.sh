@@ -65,7 +65,7 @@ python3 tools/manifest/set-public-key.py "$(dirname "$exe")/VelkarnSettings.ini"
 
 # The update service's answer names the running version (docs/update-service.md), signed
 # with the same key, so the console starts without an offer.
-version=$(sed -n 's/.*kVersionText = "\(.*\)";/\1/p' src/app/version.h)
+version=$(sed -n 's/.*kVersionText = "\(.*\)";/\1/p' src/update/product_version.h)
 if [[ ! -f $packages/update.txt || $exe -nt $packages/update.txt ||
       $keys/manifest-public.hex -nt $packages/update.txt ]]; then
   cp "$exe" "$packages/Velkarn-$version.exe"

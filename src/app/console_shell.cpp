@@ -1,7 +1,7 @@
 #include "app/console_shell.h"
 
 #include "app/product_caption.h"
-#include "app/version.h"
+#include "update/product_version.h"
 #include "util/file_utils.h"
 
 namespace velkarn {

@@ -5,7 +5,7 @@
 #include "app/address_change_action.h"
 #include "app/console_shell.h"
 #include "app/page_zone_config_options.h"
-#include "app/version.h"
+#include "update/product_version.h"
 #include "clienttools/patch_page.h"
 #include "clienttools/tool_buttons.h"
 #include "deploy/deployment_page.h"

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "app/version.h"
+#include "update/product_version.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "deploy/manifest_hex.h"

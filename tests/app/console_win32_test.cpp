@@ -2,7 +2,7 @@
 
 #include "app/console_shell.h"
 #include "app/product_caption.h"
-#include "app/version.h"
+#include "update/product_version.h"
 #include "platform/named_event.h"
 #include "platform/wide_text.h"
 #include "platform/win32/win32_window_system.h"

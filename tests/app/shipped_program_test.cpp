@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/version.h"
+#include "update/product_version.h"
 #include "platform/processes.h"
 #include "platform/program_version.h"
 #include "util/path_text.h"

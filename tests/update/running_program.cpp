@@ -4,7 +4,7 @@
 // check opens no update window it ends with 10 plus the check's outcome, and when the
 // update window closes without an update, with 3.
 
-#include "app/version.h"
+#include "update/product_version.h"
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "settings/named_settings.h"

@@ -1,10 +1,11 @@
 #include "platform/headless/headless_controls.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
+#include <system_error>
 
 #include "platform/headless/headless_containers.h"
-#include "util/text_rules.h"
 
 namespace velkarn::platform::headless {
 namespace {
@@ -26,12 +27,12 @@ std::optional<std::string> NormalizedAddress(std::string_view text) {
   if (parts.size() != 4) return std::nullopt;
   std::string normalized;
   for (std::string_view part : parts) {
-    if (part.empty() || part.size() > 3 ||
-        !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    unsigned octet = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), octet);
+    if (part.empty() || part.size() > 3 || error != std::errc{} || end != part.data() + part.size() ||
+        octet > 255) {
       return std::nullopt;
     }
-    const int octet = TextToNumber(part);
-    if (octet > 255) return std::nullopt;
     if (!normalized.empty()) normalized += '.';
     normalized += std::to_string(octet);
   }
