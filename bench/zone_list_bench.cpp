@@ -7,12 +7,12 @@
 
 #include "bench_timing.h"
 
-#include "app/main_window.h"
-#include "app/settings_page.h"
+#include "gui/main_window.h"
+#include "gui/settings_page.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless_window_system.h"
 #include "util/file_utils.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 # velkarn_ship_program(<target> DESCRIPTION "<file description>")
 # Makes a program of the Windows build ready to ship:
-#  - resources: the application manifest (src/app/velkarn.rc), the icon (src/app/velkarn.ico)
+#  - resources: the application manifest (src/resources/velkarn.rc), the icon
+#    (src/resources/velkarn.ico)
 #    and a version block with the version of src/update/product_version.h, product name
 #    "Velkarn", the given description and the program's file name;
 #  - after each link, the debug information moves into <program>.exe.debug beside the
@@ -37,7 +38,7 @@ function(velkarn_ship_program target)
     message(FATAL_ERROR "velkarn_ship_program(${target}): DESCRIPTION is required")
   endif()
   cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
-  set(app_dir ${root}/src/app)
+  set(resources_dir ${root}/src/resources)
   _velkarn_read_version(${root}/src/update/product_version.h)
   get_target_property(name ${target} OUTPUT_NAME)
   if(NOT name)
@@ -49,9 +50,9 @@ function(velkarn_ship_program target)
 
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc)
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VelkarnProgram.rc.in ${script} @ONLY)
-  # velkarn.rc, the manifest and the icon are found in src/app.
-  set_source_files_properties(${script} PROPERTIES INCLUDE_DIRECTORIES ${app_dir}
-    OBJECT_DEPENDS "${VELKARN_RESOURCES};${app_dir}/velkarn.manifest;${app_dir}/velkarn.ico")
+  # velkarn.rc, the manifest and the icon are found in src/resources.
+  set_source_files_properties(${script} PROPERTIES INCLUDE_DIRECTORIES ${resources_dir}
+    OBJECT_DEPENDS "${VELKARN_RESOURCES};${resources_dir}/velkarn.manifest;${resources_dir}/velkarn.ico")
   target_sources(${target} PRIVATE ${script})
 
   set(program $<TARGET_FILE_NAME:${target}>)

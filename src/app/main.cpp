@@ -2,24 +2,24 @@
 // builds the main window and its pages, wires the subsystems together and runs the
 // window's event loop until the operator closes the main window.
 
-#include "app/address_change_action.h"
-#include "app/console_shell.h"
-#include "app/page_zone_config_options.h"
+#include "gui/address_change_action.h"
+#include "gui/console_shell.h"
+#include "gui/page_zone_config_options.h"
 #include "update/product_version.h"
-#include "clienttools/patch_page.h"
-#include "clienttools/tool_buttons.h"
-#include "deploy/deployment_page.h"
+#include "gui/patch_page.h"
+#include "gui/tool_buttons.h"
+#include "gui/deployment_page.h"
 #include "net/echo_page.h"
 #include "platform/processes.h"
-#include "process/service_page.h"
-#include "process/zone_watch_panel.h"
+#include "gui/service_page.h"
+#include "gui/zone_watch_panel.h"
 #include "platform/win32/win32_window_system.h"
-#include "update/self_update.h"
+#include "gui/self_update.h"
 #include "util/path_text.h"
-#include "zones/consistency_report.h"
-#include "zones/zone_editor.h"
+#include "gui/consistency_report.h"
+#include "gui/zone_editor.h"
 #include "zones/zone_listing.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 // The Windows entry point of a GUI program (-municode), declared without <windows.h>.
 extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {

@@ -1,8 +1,8 @@
-#include "app/console_shell.h"
+#include "gui/console_shell.h"
 
 #include <gtest/gtest.h>
 
-#include "app/product_caption.h"
+#include "gui/product_caption.h"
 #include "support/console_fixture.h"
 #include "platform/named_event.h"
 #include "settings/named_settings.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/console_shell.h"
-#include "app/product_caption.h"
+#include "gui/console_shell.h"
+#include "gui/product_caption.h"
 #include "update/product_version.h"
 #include "platform/named_event.h"
 #include "platform/wide_text.h"

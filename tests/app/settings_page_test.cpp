@@ -1,4 +1,4 @@
-#include "app/settings_page.h"
+#include "gui/settings_page.h"
 
 #include <gtest/gtest.h>
 

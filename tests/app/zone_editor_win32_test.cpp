@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/console_shell.h"
-#include "app/page_zone_config_options.h"
+#include "gui/console_shell.h"
+#include "gui/page_zone_config_options.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
 #include "win32_test_support.h"
-#include "zones/zone_editor.h"
+#include "gui/zone_editor.h"
 
 namespace velkarn {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
+#include "gui/main_window.h"
 #include "clienttools/patch_builder.h"
-#include "clienttools/patch_page.h"
+#include "gui/patch_page.h"
 #include "platform/headless/headless_window_system.h"
 #include "support/scratch_directory.h"
 #include "util/profile_file.h"

@@ -1,4 +1,4 @@
-#include "clienttools/server_list_editor.h"
+#include "gui/server_list_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "clienttools/server_dat_bytes.h"
 #include "clienttools/server_list_codec.h"
-#include "clienttools/server_list_editor.h"
+#include "gui/server_list_editor.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
 #include "win32_test_support.h"

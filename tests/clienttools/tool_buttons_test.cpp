@@ -3,7 +3,7 @@
 // generator's site and the one server list editor window. The tools are the real
 // stand-ins, started for real.
 
-#include "clienttools/tool_buttons.h"
+#include "gui/tool_buttons.h"
 
 #include <gtest/gtest.h>
 

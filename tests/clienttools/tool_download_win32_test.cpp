@@ -3,7 +3,7 @@
 // started; a manifest without the GM tool's entry ends in the download window's question
 // and a box that says the tool is still missing.
 
-#include "clienttools/tool_buttons.h"
+#include "gui/tool_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "app/console.h"
-#include "app/main_window.h"
-#include "app/settings_page.h"
+#include "gui/console.h"
+#include "gui/main_window.h"
+#include "gui/settings_page.h"
 #include "deploy/package_service_client.h"
 #include "platform/win32/win32_window_system.h"
 #include "tool_start_log.h"

@@ -5,13 +5,13 @@
 #include <map>
 #include <sstream>
 
-#include "app/page_zone_config_options.h"
+#include "gui/page_zone_config_options.h"
 #include "clienttools/server_list_codec.h"
 #include "clienttools/server_dat_bytes.h"
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
 #include "util/file_utils.h"
-#include "zones/zone_editor.h"
+#include "gui/zone_editor.h"
 #include "zones/zone_list_fixture.h"
 
 namespace velkarn {

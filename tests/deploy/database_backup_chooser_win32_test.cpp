@@ -1,7 +1,7 @@
 // The window in which the operator picks the backup to restore, on real windows: the
 // backups as it lists them, and what choosing and closing give.
 
-#include "deploy/database_backup_chooser.h"
+#include "gui/database_backup_chooser.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // a second deployment while one runs is refused; a zone database is backed up from the menu,
 // and a restore offers the backups an earlier version left in the MySQL folder.
 
-#include "deploy/deployment_page.h"
+#include "gui/deployment_page.h"
 
 #include <gtest/gtest.h>
 
-#include "app/console.h"
-#include "app/main_window.h"
-#include "app/page_zone_config_options.h"
-#include "app/settings_page.h"
+#include "gui/console.h"
+#include "gui/main_window.h"
+#include "gui/page_zone_config_options.h"
+#include "gui/settings_page.h"
 #include "deploy/directory_link.h"
 #include "deploy/package_service_client.h"
 #include "platform/wide_text.h"

@@ -2,7 +2,7 @@
 // operator reads while a slow download runs, the question after a failed one, and the one
 // job at a time.
 
-#include "deploy/download_window.h"
+#include "gui/download_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The MySQL group's "重装MySql" on the in-memory window system: what the operator sees
 // when the MySQL folder can't be deleted.
 
-#include "process/service_page.h"
+#include "gui/service_page.h"
 
 #include <gtest/gtest.h>
 

@@ -3,19 +3,19 @@
 // ended from outside, the refusal to start MySQL without its program, one process
 // operation at a time; and the zone watch's menu items and run state column.
 
-#include "process/service_page.h"
+#include "gui/service_page.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "app/console.h"
-#include "app/main_window.h"
-#include "app/settings_page.h"
+#include "gui/console.h"
+#include "gui/main_window.h"
+#include "gui/settings_page.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
-#include "process/zone_watch_panel.h"
+#include "gui/zone_watch_panel.h"
 #include "standins/loopback_client.h"
 #include "support/scratch_directory.h"
 #include "support/standin_programs.h"

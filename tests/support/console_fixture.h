@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console_shell.h"
+#include "gui/console_shell.h"
 #include "platform/headless/headless_window_system.h"
 #include "support/scratch_directory.h"
 

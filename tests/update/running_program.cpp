@@ -8,7 +8,7 @@
 #include "platform/processes.h"
 #include "platform/win32/win32_window_system.h"
 #include "settings/named_settings.h"
-#include "update/self_update.h"
+#include "gui/self_update.h"
 #include "util/path_text.h"
 
 extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {

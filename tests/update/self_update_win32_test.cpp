@@ -2,7 +2,7 @@
 // service fixture: what the operator reads in each box, and what the program's folder and
 // the temporary folder hold afterwards.
 
-#include "update/self_update.h"
+#include "gui/self_update.h"
 
 #include <gtest/gtest.h>
 

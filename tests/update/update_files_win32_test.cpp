@@ -13,7 +13,7 @@
 #include "platform/wide_text.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
-#include "update/download_with_progress.h"
+#include "gui/download_with_progress.h"
 #include "update/update_service_client.h"
 #include "win32_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "util/timed_message_box.h"
+#include "gui/timed_message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include "app/address_change_action.h"
-#include "app/page_zone_config_options.h"
+#include "gui/address_change_action.h"
+#include "gui/page_zone_config_options.h"
 #include "settings/network_settings.h"
 #include "support/recording_host.h"
 #include "zoneconfig/zone_config_writer.h"

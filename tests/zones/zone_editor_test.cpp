@@ -1,4 +1,4 @@
-#include "zones/zone_editor.h"
+#include "gui/zone_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/console_fixture.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 namespace velkarn::testing {
 

@@ -1,4 +1,4 @@
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 
 #include "operations/polling_thread.h"
 #include "platform/window_system.h"
-#include "process/service_page.h"
+#include "gui/service_page.h"
 #include "process/zone_watch.h"
 #include "settings/named_settings.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 namespace velkarn {
 

@@ -15,7 +15,7 @@
 #include "process/zone_start_stop.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 namespace velkarn {
 

@@ -12,11 +12,11 @@
 
 #include "deploy/deployment_gate.h"
 #include "deploy/zone_deployment.h"
-#include "operations/window_operation_host.h"
-#include "operations/worker_thread_host.h"
+#include "gui/window_operation_host.h"
+#include "gui/worker_thread_host.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 namespace velkarn {
 

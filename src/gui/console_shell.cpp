@@ -1,6 +1,6 @@
-#include "app/console_shell.h"
+#include "gui/console_shell.h"
 
-#include "app/product_caption.h"
+#include "gui/product_caption.h"
 #include "update/product_version.h"
 #include "util/file_utils.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/console.h"
-#include "app/main_window.h"
-#include "app/settings_page.h"
+#include "gui/console.h"
+#include "gui/main_window.h"
+#include "gui/settings_page.h"
 
 namespace velkarn {
 

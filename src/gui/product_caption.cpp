@@ -1,4 +1,4 @@
-#include "app/product_caption.h"
+#include "gui/product_caption.h"
 
 namespace velkarn {
 namespace {

@@ -3,9 +3,9 @@
 // the settings page's boxes and the zone list's two radio buttons, read at the moment each
 // value is written.
 
-#include "app/settings_page.h"
+#include "gui/settings_page.h"
 #include "zoneconfig/zone_config_options.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 namespace velkarn {
 

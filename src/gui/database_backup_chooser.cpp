@@ -1,4 +1,4 @@
-#include "deploy/database_backup_chooser.h"
+#include "gui/database_backup_chooser.h"
 
 namespace velkarn {
 

@@ -1,8 +1,8 @@
-#include "clienttools/tool_buttons.h"
+#include "gui/tool_buttons.h"
 
 #include "clienttools/tool_operations.h"
-#include "deploy/download_window.h"
-#include "operations/window_operation_host.h"
+#include "gui/download_window.h"
+#include "gui/window_operation_host.h"
 #include "platform/processes.h"
 
 namespace velkarn {

@@ -1,14 +1,14 @@
-#include "deploy/deployment_page.h"
+#include "gui/deployment_page.h"
 
 #include "deploy/architecture_install.h"
 #include "deploy/database_backup.h"
-#include "deploy/database_backup_chooser.h"
+#include "gui/database_backup_chooser.h"
 #include "deploy/database_backup_move.h"
-#include "deploy/download_window.h"
+#include "gui/download_window.h"
 #include "deploy/folder_operations.h"
 #include "operations/forwarding_host.h"
 #include "platform/processes.h"
-#include "zones/consistency_report.h"
+#include "gui/consistency_report.h"
 
 namespace velkarn {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/settings_page.h"
+#include "gui/settings_page.h"
 
-#include "operations/window_operation_host.h"
+#include "gui/window_operation_host.h"
 #include "settings/network_settings.h"
 
 namespace velkarn {

@@ -1,4 +1,4 @@
-#include "update/download_with_progress.h"
+#include "gui/download_with_progress.h"
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,6 @@
-#include "zones/zone_editor.h"
+#include "gui/zone_editor.h"
 
-#include "operations/window_operation_host.h"
+#include "gui/window_operation_host.h"
 #include "util/file_utils.h"
 #include "zones/zone_listing.h"
 #include "zones/zone_registry.h"

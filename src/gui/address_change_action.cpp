@@ -1,6 +1,6 @@
-#include "app/address_change_action.h"
+#include "gui/address_change_action.h"
 
-#include "operations/window_operation_host.h"
+#include "gui/window_operation_host.h"
 #include "settings/network_settings.h"
 #include "zoneconfig/zone_address_change.h"
 

@@ -1,4 +1,4 @@
-#include "clienttools/grid_find.h"
+#include "gui/grid_find.h"
 
 #include <string>
 

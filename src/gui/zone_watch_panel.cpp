@@ -1,9 +1,9 @@
-#include "process/zone_watch_panel.h"
+#include "gui/zone_watch_panel.h"
 
 #include <ctime>
 #include <map>
 
-#include "operations/window_operation_host.h"
+#include "gui/window_operation_host.h"
 
 namespace velkarn {
 namespace {

@@ -3,11 +3,11 @@
 // files that announce another one, rewrites them through the configuration writer once the
 // operator agrees, and keeps the new address in the settings page and Velkarn.ini.
 
-#include "app/console.h"
-#include "app/settings_page.h"
+#include "gui/console.h"
+#include "gui/settings_page.h"
 #include "zoneconfig/zone_config_options.h"
 #include "zones/zone_address_values.h"
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 namespace velkarn {
 

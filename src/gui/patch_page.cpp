@@ -1,8 +1,8 @@
-#include "clienttools/patch_page.h"
+#include "gui/patch_page.h"
 
 #include "clienttools/patch_builder.h"
-#include "deploy/download_window.h"
-#include "operations/window_operation_host.h"
+#include "gui/download_window.h"
+#include "gui/window_operation_host.h"
 #include "platform/processes.h"
 
 namespace velkarn {

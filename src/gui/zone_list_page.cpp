@@ -1,11 +1,11 @@
-#include "zones/zone_list_page.h"
+#include "gui/zone_list_page.h"
 
 #include <array>
 
-#include "operations/window_operation_host.h"
+#include "gui/window_operation_host.h"
 #include "settings/server_config.h"
 #include "util/process_utils.h"
-#include "zones/consistency_report.h"
+#include "gui/consistency_report.h"
 #include "zones/zone_address_values.h"
 #include "zones/zone_directory.h"
 #include "zones/zone_listing.h"

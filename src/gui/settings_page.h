@@ -2,8 +2,8 @@
 // The settings page "设置": the two external addresses and the network mode kept in
 // Velkarn.ini, and the start intervals saved to the server root's config.ini.
 
-#include "app/console.h"
-#include "app/main_window.h"
+#include "gui/console.h"
+#include "gui/main_window.h"
 
 namespace velkarn {
 

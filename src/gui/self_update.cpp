@@ -1,15 +1,15 @@
-#include "update/self_update.h"
+#include "gui/self_update.h"
 
 #include "platform/crypto.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
 #include "platform/system_error.h"
 #include "platform/update_files.h"
-#include "update/download_with_progress.h"
+#include "gui/download_with_progress.h"
 #include "update/update_check.h"
 #include "update/update_target.h"
 #include "util/path_text.h"
-#include "util/timed_message_box.h"
+#include "gui/timed_message_box.h"
 
 namespace velkarn {
 namespace {

@@ -1,11 +1,11 @@
-#include "clienttools/server_list_editor.h"
+#include "gui/server_list_editor.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "clienttools/grid_find.h"
+#include "gui/grid_find.h"
 #include "clienttools/server_list_codec.h"
 #include "platform/file_system.h"
 

@@ -1,4 +1,4 @@
-#include "operations/worker_thread_host.h"
+#include "gui/worker_thread_host.h"
 
 #include <chrono>
 #include <optional>

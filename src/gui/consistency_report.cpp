@@ -1,4 +1,4 @@
-#include "zones/consistency_report.h"
+#include "gui/consistency_report.h"
 
 #include "zones/zone_consistency_reader.h"
 

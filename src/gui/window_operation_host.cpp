@@ -1,4 +1,4 @@
-#include "operations/window_operation_host.h"
+#include "gui/window_operation_host.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "deploy/download_window.h"
+#include "gui/download_window.h"
 
 #include <atomic>
 #include <condition_variable>

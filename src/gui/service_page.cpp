@@ -1,11 +1,11 @@
-#include "process/service_page.h"
+#include "gui/service_page.h"
 
-#include "deploy/download_window.h"
-#include "operations/window_operation_host.h"
+#include "gui/download_window.h"
+#include "gui/window_operation_host.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
 #include "process/zone_start_stop.h"
-#include "zones/consistency_report.h"
+#include "gui/consistency_report.h"
 
 namespace velkarn {
 namespace {
