@@ -4,6 +4,7 @@
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "deploy/download_job.h"
+#include "operations/forwarding_host.h"
 #include "process/server_services.h"
 #include "process/zone_processes.h"
 #include "settings/server_config.h"
@@ -12,13 +13,13 @@
 namespace velkarn::ctl {
 namespace {
 
-// The command line's status display: the last state seen of each server.
-class RecordedPanel final : public ServicePanel {
+// The console's host, keeping the last state an operation told of each shared server.
+class ServerStateHost final : public ForwardingHost {
  public:
-  void ShowMySqlStatus(bool running) override { mySql = running; }
-  void ShowWebServerStatus(bool running) override { webServer = running; }
-  void ShowNotes(bool) override {}
-  void EnableMySqlReinstall(bool) override {}
+  using ForwardingHost::ForwardingHost;
+  void SharedServerChanged(SharedServer server, bool running) override {
+    (server == SharedServer::MySql ? mySql : webServer) = running;
+  }
 
   std::optional<bool> mySql;
   std::optional<bool> webServer;
@@ -29,10 +30,11 @@ Json StateJson(const std::optional<bool>& running) {
   return *running ? "running" : "stopped";
 }
 
-int Finish(CtlContext& context, const OperationResult& result, ConsoleHost& host, const RecordedPanel& panel) {
+int Finish(CtlContext& context, const OperationResult& result, ConsoleHost& host,
+           const ServerStateHost* states = nullptr) {
   Json payload = Json::object();
-  if (panel.mySql) payload["mysql"] = StateJson(panel.mySql);
-  if (panel.webServer) payload["webServer"] = StateJson(panel.webServer);
+  if (states && states->mySql) payload["mysql"] = StateJson(states->mySql);
+  if (states && states->webServer) payload["webServer"] = StateJson(states->webServer);
   return FinishCommand(context.out, result, host, std::move(payload));
 }
 
@@ -56,36 +58,32 @@ std::vector<ZoneProcessRow> ListedZones(const CtlContext& context) {
 
 int StartZoneCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
-  RecordedPanel panel;
   for (const ZoneProcessRow& row : ListedZones(context)) {
     if (row.section != positionals[0]) continue;
     const OperationResult result =
         StartZoneAccServer(context.Layout(), context.settings.serverRoot, row, IntervalsOf(context), host);
-    return Finish(context, result, host, panel);
+    return Finish(context, result, host);
   }
-  return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host, panel);
+  return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host);
 }
 
 // The zone's bot system or mobile account server, started without checks as the console does.
 template <OperationResult (*Start)(const ServerLayout&, std::string_view)>
 int StartZoneProgramCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
-  RecordedPanel panel;
   for (const ZoneProcessRow& row : ListedZones(context)) {
-    if (row.section == positionals[0]) return Finish(context, Start(context.Layout(), row.dir), host, panel);
+    if (row.section == positionals[0]) return Finish(context, Start(context.Layout(), row.dir), host);
   }
-  return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host, panel);
+  return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host);
 }
 
 int StartAllCommand(CtlContext& context, const std::vector<std::string>&) {
   ConsoleHost host(context.err);
-  RecordedPanel panel;
   if (!context.commandLine.Flag("all")) {
     context.err << ShownText("请给出一个区号，或用 --all 启动所有已部署的区") << '\n';
     return kUsageExitCode;
   }
-  return Finish(context, StartAllZones(context.Layout(), ListedZones(context), IntervalsOf(context), host), host,
-                panel);
+  return Finish(context, StartAllZones(context.Layout(), ListedZones(context), IntervalsOf(context), host), host);
 }
 
 int StopAllCommand(CtlContext& context, const std::vector<std::string>&) {
@@ -99,45 +97,41 @@ int StopAllCommand(CtlContext& context, const std::vector<std::string>&) {
 }
 
 int MySqlCommand(CtlContext& context, const std::vector<std::string>& positionals) {
-  ConsoleHost host(context.err);
-  RecordedPanel panel;
+  ConsoleHost console(context.err);
+  ServerStateHost host(console);
   const std::string& action = positionals[0];
   OperationResult result = OperationResult::Done();
   if (action == "start") {
-    result = StartMySql(context.Layout(), host, panel);
+    result = StartMySql(context.Layout(), host);
   } else if (action == "stop") {
-    result = StopMySql(host, panel);
+    result = StopMySql(host);
   } else if (action == "reinstall") {
-    result = ReinstallMySql(context.Layout(), host, panel);
-  } else if (action == "status") {
-    RefreshMySqlStatus(panel);
-  } else {
+    result = ReinstallMySql(context.Layout(), host);
+  } else if (action != "status") {
     context.err << ShownText("mysql 的动作只有 start、stop、reinstall、status") << '\n';
     return kUsageExitCode;
   }
-  if (!panel.mySql) RefreshMySqlStatus(panel);
-  return Finish(context, result, host, panel);
+  if (!host.mySql) host.mySql = MySqlRunning();
+  return Finish(context, result, console, &host);
 }
 
 int WebCommand(CtlContext& context, const std::vector<std::string>& positionals) {
-  ConsoleHost host(context.err);
-  RecordedPanel panel;
+  ConsoleHost console(context.err);
+  ServerStateHost host(console);
   const std::string& action = positionals[0];
   OperationResult result = OperationResult::Done();
   if (action == "start") {
     const WebServerDownload download{context.settings.manifestAddress, context.settings.manifestPublicKey,
-                                     [&host](const DownloadJob& job) { return DownloadOnConsole(job, host); }};
-    result = StartWebServer(context.Layout(), download, host, panel);
+                                     [&console](const DownloadJob& job) { return DownloadOnConsole(job, console); }};
+    result = StartWebServer(context.Layout(), download, host);
   } else if (action == "stop") {
-    result = StopWebServer(host, panel);
-  } else if (action == "status") {
-    RefreshWebServerStatus(panel);
-  } else {
+    result = StopWebServer(host);
+  } else if (action != "status") {
     context.err << ShownText("web 的动作只有 start、stop、status") << '\n';
     return kUsageExitCode;
   }
-  if (!panel.webServer) RefreshWebServerStatus(panel);
-  return Finish(context, result, host, panel);
+  if (!host.webServer) host.webServer = WebServerRunning();
+  return Finish(context, result, console, &host);
 }
 
 const std::array<Command, 7> kCommands = {{

@@ -2,8 +2,8 @@
 
 #include "gui/download_window.h"
 #include "gui/window_operation_host.h"
+#include "operations/forwarding_host.h"
 #include "platform/processes.h"
-#include "process/process_names.h"
 #include "process/zone_start_stop.h"
 #include "gui/consistency_report.h"
 
@@ -16,15 +16,33 @@ platform::GroupBox& AddGroup(platform::Container& page, const char* name, platfo
   return page.AddGroupBox({name, name, bounds});
 }
 
+// A server's status label on green or red, and only the button that changes it enabled.
 void ShowStatus(platform::Label& label, platform::Button& start, platform::Button& stop, bool running) {
-  const ServiceStatusView view = StatusViewFor(running);
-  label.SetText(view.text);
-  label.SetBackgroundColor(view.background);
-  start.SetEnabled(view.startEnabled);
-  stop.SetEnabled(view.stopEnabled);
+  label.SetText(running ? "已启动..." : "已关闭...");
+  label.SetBackgroundColor(running ? platform::Color{0, 255, 0} : platform::Color{255, 0, 0});
+  start.SetEnabled(!running);
+  stop.SetEnabled(running);
 }
 
 }  // namespace
+
+// The windows' host of the page's operations, with the notes box over the zone list and
+// the servers' status labels following what the operations tell.
+class ServicePage::PageHost final : public ForwardingHost {
+ public:
+  PageHost(OperationHost& host, ServicePage& page) : ForwardingHost(host), page_(page) {}
+  void ShowNotes(bool visible) override { page_.ShowNotes(visible); }
+  void SharedServerChanged(SharedServer server, bool running) override {
+    if (server == SharedServer::MySql) {
+      page_.ShowMySqlStatus(running);
+    } else {
+      page_.ShowWebServerStatus(running);
+    }
+  }
+
+ private:
+  ServicePage& page_;
+};
 
 ServicePage::ServicePage(ServicePageLinks links)
     : mySqlGroup(AddGroup(links.consolePage, "MySQL数据库", {6, 262, 340, 110})),
@@ -38,11 +56,15 @@ ServicePage::ServicePage(ServicePageLinks links)
       webStop(webGroup.AddButton({"按钮_网站停止", "停止", {118, 56, 96, 30}})),
       links_(std::move(links)) {
   mySqlStart.onClick = [this] {
-    WithTurn([this](OperationHost& host) { StartMySql(links_.settings.Layout(), host, *this); });
+    WithTurn([this](OperationHost& host) { StartMySql(links_.settings.Layout(), host); });
   };
-  mySqlStop.onClick = [this] { WithTurn([this](OperationHost& host) { StopMySql(host, *this); }); };
+  mySqlStop.onClick = [this] { WithTurn([this](OperationHost& host) { StopMySql(host); }); };
   mySqlReinstall.onClick = [this] {
-    WithTurn([this](OperationHost& host) { ReinstallMySql(links_.settings.Layout(), host, *this); });
+    WithTurn([this](OperationHost& host) {
+      mySqlReinstall.SetEnabled(false);
+      ReinstallMySql(links_.settings.Layout(), host);
+      mySqlReinstall.SetEnabled(true);
+    });
   };
   webStart.onClick = [this] {
     WithTurn([this](OperationHost& host) {
@@ -50,13 +72,13 @@ ServicePage::ServicePage(ServicePageLinks links)
           links_.settings.manifestAddress, links_.settings.manifestPublicKey, [this](const DownloadJob& job) {
             return RunDownloadJob({links_.windows, &links_.mainWindow, [] { platform::EndThisProgramNow(0); }}, job);
           }};
-      StartWebServer(links_.settings.Layout(), download, host, *this);
+      StartWebServer(links_.settings.Layout(), download, host);
       StartWebRefresh();
     });
   };
   webStop.onClick = [this] {
     WithTurn([this](OperationHost& host) {
-      StopWebServer(host, *this);
+      StopWebServer(host);
       StartWebRefresh();
     });
   };
@@ -108,7 +130,8 @@ ServicePage::~ServicePage() {
 }
 
 void ServicePage::WithTurn(const std::function<void(OperationHost&)>& operation) {
-  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  WindowOperationHost windowHost(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  PageHost host(windowHost, *this);
   const auto turn = gate_.TryTake();
   if (!turn) {
     host.Tell({kProcessOperationRunningText, "提示", NoticeKind::Error});
@@ -146,13 +169,11 @@ void ServicePage::ShowWebServerStatus(bool running) { ShowStatus(webStatus, webS
 
 void ServicePage::ShowNotes(bool visible) { links_.zoneList.ShowNotes(visible); }
 
-void ServicePage::EnableMySqlReinstall(bool enabled) { mySqlReinstall.SetEnabled(enabled); }
-
 void ServicePage::StartWebRefresh() {
   if (webRefresh_) return;
   webRefresh_ = std::make_unique<PollingThread>(kWebRefreshSeconds * 1000, [this](PollingThread&) {
     // The process list is read here; only the window's thread touches the controls.
-    const bool running = ProcessRunning(kWebServerProcessName);
+    const bool running = WebServerRunning();
     links_.windows.RunOnWindowThread([this, alive = alive_, running] {
       if (*alive) ShowWebServerStatus(running);
     });

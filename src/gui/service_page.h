@@ -32,12 +32,12 @@ struct ServicePageLinks {
 
 inline constexpr char kProcessOperationRunningText[] = "已有启动或停止操作正在进行，请等它完成后再试。";
 
-class ServicePage final : private ServicePanel {
+class ServicePage final {
  public:
   explicit ServicePage(ServicePageLinks links);
-  ~ServicePage() override;
+  ~ServicePage();
 
-  void RefreshMySql() { RefreshMySqlStatus(*this); }
+  void RefreshMySql() { ShowMySqlStatus(MySqlRunning()); }
 
   // The turn every process operation holds while it runs.
   OperationGate& ProcessGate() { return gate_; }
@@ -55,10 +55,11 @@ class ServicePage final : private ServicePanel {
   platform::Button& webStop;          // "按钮_网站停止"
 
  private:
-  void ShowMySqlStatus(bool running) override;
-  void ShowWebServerStatus(bool running) override;
-  void ShowNotes(bool visible) override;
-  void EnableMySqlReinstall(bool enabled) override;
+  class PageHost;
+
+  void ShowMySqlStatus(bool running);
+  void ShowWebServerStatus(bool running);
+  void ShowNotes(bool visible);
 
   // Runs `operation` with the process turn held, or tells why not.
   void WithTurn(const std::function<void(OperationHost&)>& operation);

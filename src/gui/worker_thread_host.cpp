@@ -52,6 +52,14 @@ void WorkerThreadHost::SetProgress(int value, int maximum) {
   Post([value, maximum](OperationHost& host) { host.SetProgress(value, maximum); });
 }
 
+void WorkerThreadHost::ShowNotes(bool visible) {
+  Post([visible](OperationHost& host) { host.ShowNotes(visible); });
+}
+
+void WorkerThreadHost::SharedServerChanged(SharedServer server, bool running) {
+  Post([server, running](OperationHost& host) { host.SharedServerChanged(server, running); });
+}
+
 void WorkerThreadHost::Pause(int milliseconds) {
   std::unique_lock lock(shared_->mutex);
   shared_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return shared_->released; });

@@ -24,6 +24,8 @@ class WorkerThreadHost final : public OperationHost {
   void AppendProgressLine(std::string_view line) override;
   void SetProgress(int value, int maximum) override;
   void Pause(int milliseconds) override;
+  void ShowNotes(bool visible) override;
+  void SharedServerChanged(SharedServer server, bool running) override;
 
   // Runs `work` on the window thread and waits until it has run (or the host was released).
   void RunOnWindowThreadAndWait(std::function<void()> work);

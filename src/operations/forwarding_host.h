@@ -15,6 +15,8 @@ class ForwardingHost : public OperationHost {
   void AppendProgressLine(std::string_view line) override { host_.AppendProgressLine(line); }
   void SetProgress(int value, int maximum) override { host_.SetProgress(value, maximum); }
   void Pause(int milliseconds) override { host_.Pause(milliseconds); }
+  void ShowNotes(bool visible) override { host_.ShowNotes(visible); }
+  void SharedServerChanged(SharedServer server, bool running) override { host_.SharedServerChanged(server, running); }
 
  protected:
   OperationHost& Inner() { return host_; }

@@ -12,6 +12,9 @@ namespace velkarn {
 enum class NoticeKind { Plain, Error, Information };
 enum class QuestionKind { YesNo, OkCancel, ErrorYesNo };  // ErrorYesNo: a failure asks
 
+// The servers every zone shares; the windows show each one's state beside its buttons.
+enum class SharedServer { MySql, WebServer };
+
 struct Notice {
   std::string text;
   std::string title;  // empty: the front end's default title
@@ -34,6 +37,13 @@ class OperationHost {
   virtual void AppendProgressLine(std::string_view line) = 0;
   virtual void SetProgress(int value, int maximum) = 0;
   virtual void Pause(int milliseconds) = 0;
+
+  // The windows show the notes box over the zone list while an operation's lines matter
+  // more than the list, and hide it again; other front ends print every line anyway.
+  virtual void ShowNotes(bool /*visible*/) {}
+  // An operation started or stopped a shared server; `running` is what the process list
+  // says now.
+  virtual void SharedServerChanged(SharedServer /*server*/, bool /*running*/) {}
 };
 
 // Tells a refusal or failure as an error box titled `title` and gives the result back,

@@ -61,29 +61,15 @@ std::string DeletionNotice(const ServerLayout& layout) {
          "，不会删除）";
 }
 
-// Ends one process of the server, waits 3 s and refreshes its status.
-template <typename Refresh>
-OperationResult StopServer(const char* processName, OperationHost& host, Refresh refresh) {
-  TerminateOneByName(processName);
-  host.Pause(3000);
-  refresh();
-  return OperationResult::Done();
-}
+void TellMySqlState(OperationHost& host) { host.SharedServerChanged(SharedServer::MySql, MySqlRunning()); }
+void TellWebServerState(OperationHost& host) { host.SharedServerChanged(SharedServer::WebServer, WebServerRunning()); }
 
 }  // namespace
 
-ServiceStatusView StatusViewFor(bool running) {
-  if (running) return {"已启动...", {0, 255, 0}, false, true};
-  return {"已关闭...", {255, 0, 0}, true, false};
-}
+bool MySqlRunning() { return ProcessRunning(kMySqlProcessName); }
+bool WebServerRunning() { return ProcessRunning(kWebServerProcessName); }
 
-void RefreshMySqlStatus(ServicePanel& panel) { panel.ShowMySqlStatus(ProcessRunning(kMySqlProcessName)); }
-
-void RefreshWebServerStatus(ServicePanel& panel) {
-  panel.ShowWebServerStatus(ProcessRunning(kWebServerProcessName));
-}
-
-OperationResult StartMySql(const ServerLayout& layout, OperationHost& host, ServicePanel& panel) {
+OperationResult StartMySql(const ServerLayout& layout, OperationHost& host) {
   if (!FileExists(layout.mySqlDir + "\\bin\\mysqld.exe")) {
     const std::string text = "系统找不到MySql文件，请把MySql文件放在D盘主目录里！";
     host.Tell({text, "提示:", NoticeKind::Error});
@@ -91,15 +77,18 @@ OperationResult StartMySql(const ServerLayout& layout, OperationHost& host, Serv
   }
   platform::ShellStart(layout.mySqlDir + "\\强制启动.exe", layout.mySqlDir + "\\", "");
   host.Pause(3000);
-  RefreshMySqlStatus(panel);
+  TellMySqlState(host);
   return OperationResult::Done();
 }
 
-OperationResult StopMySql(OperationHost& host, ServicePanel& panel) {
-  return StopServer(kMySqlProcessName, host, [&panel] { RefreshMySqlStatus(panel); });
+OperationResult StopMySql(OperationHost& host) {
+  TerminateOneByName(kMySqlProcessName);
+  host.Pause(3000);
+  TellMySqlState(host);
+  return OperationResult::Done();
 }
 
-OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host, ServicePanel& panel) {
+OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host) {
   const std::string package = layout.serverRoot + "\\MYSQL.dat";
   if (!FileExists(package)) {
     const std::string text = "找不到部署的 MYSQL.dat\r\n\r\n\r\n请重新安装服务器架构！！！";
@@ -113,18 +102,16 @@ OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host, 
                                            "”里，重装会把备份一起删除。请把设置 DatabaseBackupDir 改为MySQL文件夹以外的文件夹后再重装。"),
                   kReinstallTitle);
   }
-  panel.ShowNotes(true);
-  panel.EnableMySqlReinstall(false);
+  host.ShowNotes(true);
   MovedDatabaseBackups gathered = MoveOldDatabaseBackups(layout, host);
   if (!gathered.result.IsDone()) {
-    panel.EnableMySqlReinstall(true);
-    panel.ShowNotes(false);
+    host.ShowNotes(false);
     gathered.result.reason = "没有重装，什么也没有删除。" + gathered.result.reason;
     return Report(host, std::move(gathered.result), kReinstallTitle);
   }
   host.AppendProgressLine(DeletionNotice(layout));
   host.AppendProgressLine(" SQL停止中...");
-  StopMySql(host, panel);
+  StopMySql(host);
   host.Pause(5000);
 
   host.AppendProgressLine(" SQL删除中...");
@@ -144,28 +131,26 @@ OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host, 
   if (outcome.IsDone()) outcome = unpacked;
 
   host.AppendProgressLine(" 正在安装数据库服务...");
-  const OperationResult started = StartMySql(layout, host, panel);
+  const OperationResult started = StartMySql(layout, host);
   if (outcome.IsDone()) outcome = started;
   host.AppendProgressLine(" 正在启动数据库...");
   host.Pause(4000);
-  RefreshMySqlStatus(panel);
+  TellMySqlState(host);
   host.Pause(1000);
 
-  panel.EnableMySqlReinstall(true);
   host.AppendProgressLine(" 重装数据库完成...");
   host.Pause(3000);
-  panel.ShowNotes(false);
+  host.ShowNotes(false);
   return outcome;
 }
 
-OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownload& download,
-                               OperationHost& host, ServicePanel& panel) {
+OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownload& download, OperationHost& host) {
   const std::string program = WebServerProgram(layout);
   if (!FileExists(program)) {
     CreateDirectoryPath(layout.serverRoot + "\\WEB");
     host.Pause(1000);
     const std::string section = FetchManifestSection(download.manifestAddress, download.manifestPublicKey, host);
-    panel.ShowNotes(true);
+    host.ShowNotes(true);
     host.AppendProgressLine(" 正在初始化设置...");
     if (!FileExists(program) && download.runDownloadJob) {
       const PackageSource source = ManifestPackage(section, 6);
@@ -175,7 +160,7 @@ OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownlo
     }
     host.AppendProgressLine(" 下载ZeRovOduder完成...");
     host.Pause(2000);
-    panel.ShowNotes(false);
+    host.ShowNotes(false);
     if (!FileExists(program)) {
       const std::string text = "网站程序下载后仍然不存在，网站未能启动：" + program;
       host.Tell({text, "启动网站", NoticeKind::Error});
@@ -183,12 +168,15 @@ OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownlo
     }
   }
   platform::ShellStart(program, "", "open");
-  RefreshWebServerStatus(panel);
+  TellWebServerState(host);
   return OperationResult::Done();
 }
 
-OperationResult StopWebServer(OperationHost& host, ServicePanel& panel) {
-  return StopServer(kWebServerProcessName, host, [&panel] { RefreshWebServerStatus(panel); });
+OperationResult StopWebServer(OperationHost& host) {
+  TerminateOneByName(kWebServerProcessName);
+  host.Pause(3000);
+  TellWebServerState(host);
+  return OperationResult::Done();
 }
 
 }  // namespace velkarn

@@ -65,10 +65,9 @@ class ProcessControlTest : public ::testing::Test {
 TEST_F(ProcessControlTest, TheRunningTestComparesExactlyWhileStoppingIgnoresCase) {
   Start(Program(scratch_ / "a\\MYSQLD-NT.exe"));
   EXPECT_FALSE(ProcessRunning("mysqld-nt.exe"));
-  RefreshMySqlStatus(panel_);
-  EXPECT_EQ(panel_.mySql, std::vector<bool>{false});
+  EXPECT_FALSE(MySqlRunning());
 
-  EXPECT_TRUE(StopMySql(host_, panel_).IsDone());
+  EXPECT_TRUE(StopMySql(panel_.Over(host_)).IsDone());
   EXPECT_EQ(Running("mysqld-nt.exe"), 0);
   EXPECT_EQ(host_.log, std::vector<std::string>{"pause 3000"});
 }
@@ -76,8 +75,8 @@ TEST_F(ProcessControlTest, TheRunningTestComparesExactlyWhileStoppingIgnoresCase
 TEST_F(ProcessControlTest, OneStopEndsOneOfTwoMySqlServers) {
   Start(Program(scratch_ / "a\\mysqld-nt.exe"));
   Start(Program(scratch_ / "b\\mysqld-nt.exe"));
-  StopMySql(host_, panel_);
-  StopMySql(host_, panel_);
+  StopMySql(panel_.Over(host_));
+  StopMySql(panel_.Over(host_));
   EXPECT_EQ(panel_.mySql, (std::vector<bool>{true, false}));
 }
 
@@ -153,7 +152,7 @@ TEST_F(ProcessControlTest, StartingAllZonesPausesAfterEachProgramAndSkipsUndeplo
 
 TEST_F(ProcessControlTest, StartingMySqlWithoutItsProgramTellsWhereItBelongs) {
   const ServerLayout layout{scratch_ / "VARazore", scratch_ / "MySQL"};
-  EXPECT_EQ(StartMySql(layout, host_, panel_).outcome, OperationOutcome::Refused);
+  EXPECT_EQ(StartMySql(layout, panel_.Over(host_)).outcome, OperationOutcome::Refused);
   EXPECT_EQ(host_.log, std::vector<std::string>{"tell 提示:|系统找不到MySql文件，请把MySql文件放在D盘主目录里！"});
   EXPECT_TRUE(panel_.mySql.empty());
 }

@@ -31,6 +31,8 @@ TEST(ServicePage, AReinstallWhoseMySqlFolderCantBeDeletedSaysSoInAnErrorBox) {
   const auto held = platform::FileWriter::Create(mySql + "\\data\\top1\\cq_user.MYD");
   ASSERT_TRUE(held);
 
+  std::vector<bool> enabledAtMessages;
+  f.windows.onMessage = [&](const ShownMessage&) { enabledAtMessages.push_back(services.mySqlReinstall.Enabled()); };
   services.mySqlReinstall.Click();
 
   const std::vector<ShownMessage>& shown = f.windows.Messages();
@@ -42,6 +44,7 @@ TEST(ServicePage, AReinstallWhoseMySqlFolderCantBeDeletedSaysSoInAnErrorBox) {
   EXPECT_EQ(shown[1], (ShownMessage{"系统找不到MySql文件，请把MySql文件放在D盘主目录里！", "提示:", MessageForm::Error}))
       << "the steps after the deletion still ran";
   EXPECT_NE(f.zoneList.notes.Text().find(" MySQL文件夹未能删除干净"), std::string::npos) << f.zoneList.notes.Text();
+  EXPECT_EQ(enabledAtMessages, (std::vector<bool>{false, false})) << "no second reinstall while one runs";
   EXPECT_TRUE(services.mySqlReinstall.Enabled());
 }
 

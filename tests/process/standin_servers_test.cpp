@@ -166,7 +166,7 @@ TEST_F(StandInServersTest, AMissingWebServerIsDownloadedOnceAndAPresentOneStarts
                                return DownloadAndExtract(job, jobHost, {});
                              }};
 
-  ASSERT_TRUE(StartWebServer(layout_, download, host, panel_).IsDone());
+  ASSERT_TRUE(StartWebServer(layout_, download, panel_.Over(host)).IsDone());
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].zipPath, layout_.serverRoot + "\\ZeRovOduder.zip");
   EXPECT_EQ(jobs[0].directory, layout_.serverRoot + "\\WEB\\");
@@ -181,13 +181,13 @@ TEST_F(StandInServersTest, AMissingWebServerIsDownloadedOnceAndAPresentOneStarts
   ASSERT_TRUE(answer);
   EXPECT_NE(answer->find("\r\n\r\nserved"), std::string::npos);
 
-  StopWebServer(host, panel_);
+  StopWebServer(panel_.Over(host));
   EXPECT_EQ(panel_.web.back(), false);
 
   // Present now: started at once, the manifest is never asked for.
   RecordingHost second;
   download.manifestAddress = "http://127.0.0.1:1/never-asked.txt";
-  ASSERT_TRUE(StartWebServer(layout_, download, second, panel_).IsDone());
+  ASSERT_TRUE(StartWebServer(layout_, download, panel_.Over(second)).IsDone());
   EXPECT_EQ(jobs.size(), 1u);
   EXPECT_EQ(panel_.notes.size(), 2u);
   for (const std::string& entry : second.log) EXPECT_EQ(entry.rfind("line", 0), std::string::npos) << entry;
@@ -217,7 +217,7 @@ TEST_F(StandInServersTest, ReinstallingMySqlReplacesItsFolderFromThePackageAndSt
   WaitForStartLines(layout.mySqlDir + "\\bin\\mysqld-nt.log", 1);
 
   RecordingHost host;
-  const OperationResult result = ReinstallMySql(layout, host, panel_);
+  const OperationResult result = ReinstallMySql(layout, panel_.Over(host));
   EXPECT_TRUE(result.IsDone()) << result.reason;
   EXPECT_FALSE(testing::PathExists(layout.mySqlDir + "\\old.txt"));
   const auto started = WaitForStartLines(layout.mySqlDir + "\\bin\\mysqld-nt.log", 1);
@@ -237,7 +237,6 @@ TEST_F(StandInServersTest, ReinstallingMySqlReplacesItsFolderFromThePackageAndSt
                                              " SQL停止中...", " SQL删除中...", " 重新架构数据库文件...",
                                              " 正在安装数据库服务...", " 正在启动数据库...", " 重装数据库完成..."}));
   EXPECT_EQ(panel_.notes, (std::vector<bool>{true, false}));
-  EXPECT_EQ(panel_.reinstallEnabled, (std::vector<bool>{false, true}));
 
   while (TerminateOneByName("mysqld-nt.exe")) {
   }

@@ -188,6 +188,7 @@ MessageAnswer HeadlessWindowSystem::ShowMessage(const MessageBoxArgs& args, Wind
                      args.form};
   log_.push_back("message " + shown.title + "|" + shown.text);
   messages_.push_back(std::move(shown));
+  if (onMessage) onMessage(messages_.back());
   if (messageAnswers_.empty()) return LeastProceedingAnswer(args.form);
   const MessageAnswer answer = messageAnswers_.front();
   messageAnswers_.pop_front();

@@ -10,6 +10,7 @@
 // unanswered modal window is closed; an unanswered menu is dismissed.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -129,6 +130,9 @@ class HeadlessWindowSystem final : public WindowSystem {
   void ChooseNextMenuItem(std::string item) { menuChoices_.push_back(std::move(item)); }
   // The path the next file or folder dialog gives; nullopt cancels it.
   void AnswerNextDialog(std::optional<std::string> path) { dialogAnswers_.push_back(std::move(path)); }
+
+  // Called as each message box shows, for tests that look at the windows behind it.
+  std::function<void(const ShownMessage&)> onMessage;
 
   // What was shown.
   const std::vector<ShownMessage>& Messages() const { return messages_; }
