@@ -1,8 +1,8 @@
 #pragma once
 // The controls of the console's windows, as our own small interfaces. Two window systems
-// implement them: Win32 (the product) and an in-memory one for tests. Subsystem code
-// creates controls through a Container, sets their event callbacks and reads and writes
-// their state; it never sees a window handle.
+// implement them: Win32 (the product) and an in-memory one for tests. The windows
+// create controls through a Container, set their event callbacks and read and write
+// their state; they never see a window handle.
 //
 // All texts are GBK. Every control carries the name the console's windows give it (for
 // example "超级列表框1"), and tests find controls by that name or by caption.
@@ -12,6 +12,13 @@
 // only on an enabled, visible control; on Win32 they go through real window messages.
 // Event callbacks are called on the window's thread; a callback that is not set is
 // skipped. Nothing here throws.
+
+// Only the windows (gui/), the window systems (platform/) and their tests see this
+// interface: an operation takes values and gives a result, and its build target stops
+// compiling when it reaches for a window (docs/architecture.md).
+#ifndef VELKARN_WINDOW_CODE
+#error "the window interface is for gui/ and platform/ only"
+#endif
 
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,13 @@
 // interface with two implementations: Win32 for the product and an in-memory window
 // system for tests (pauses there run in virtual time and every message box is recorded).
 
+// Only the windows (gui/), the window systems (platform/) and their tests see this
+// interface: an operation takes values and gives a result, and its build target stops
+// compiling when it reaches for a window (docs/architecture.md).
+#ifndef VELKARN_WINDOW_CODE
+#error "the window interface is for gui/ and platform/ only"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <memory>
