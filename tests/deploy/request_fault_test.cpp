@@ -90,7 +90,8 @@ TEST(SmallAnswerFaults, AnAnswerThatDoesNotArriveWholeInTimeIsNoAnswer) {
     if (c.statusLine == "HTTP/1.1 404 Not Found") {
       EXPECT_NE(body.find("404 Not Found"), std::string::npos) << body;
     } else {
-      EXPECT_EQ(body, c.body);
+      // Compared whole, reported by size: the bodies are long.
+      EXPECT_TRUE(body == c.body) << body.size() << " bytes instead of " << c.body.size();
     }
     if (c.statusLine.empty()) {
       EXPECT_EQ(head, "untouched");
