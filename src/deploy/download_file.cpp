@@ -13,6 +13,16 @@ namespace velkarn {
 namespace {
 
 constexpr std::size_t kChunksPerWrite = 6;
+constexpr int kStatusOk = 200;
+
+std::string MissingOnServerText(int status) {
+  return "服务器上没有这个文件（HTTP " + std::to_string(status) + "）";
+}
+
+std::string TooSlowText(const DownloadPace& pace) {
+  return "传输过慢：" + std::to_string(pace.floorWindow.count() / 1000) + "秒内收到不足" +
+         std::to_string(pace.floorBytes) + "字节";
+}
 
 }  // namespace
 
@@ -24,15 +34,19 @@ const char kPackageDownloadHeaders[] =
 
 OperationResult DownloadFile(const std::string& address, const std::string& path,
                              const DownloadProgressReceiver& receiver,
-                             std::optional<std::uint64_t> byteLimit) {
+                             std::optional<std::uint64_t> byteLimit, const DownloadPace& pace) {
   platform::HttpDownloadArgs args;
   args.address = address;
   args.agent = "Agent" + std::to_string(platform::SystemUptimeMs());
   args.headers = kPackageDownloadHeaders;
   args.detectProxy = platform::ConnectedThroughProxy();
+  args.timeouts = pace.timeouts;
   const auto download = platform::StartHttpDownload(args);
   if (!download) {
     return OperationResult::Failed("无法下载文件", address, platform::DescribeSystemError(platform::LastSystemError()));
+  }
+  if (download->StatusCode() != kStatusOk) {
+    return OperationResult::Failed(MissingOnServerText(download->StatusCode()), address, "");
   }
 
   if (platform::QueryPathAttributes(path) && !platform::DeleteOneFile(path)) {
@@ -47,6 +61,10 @@ OperationResult DownloadFile(const std::string& address, const std::string& path
   DownloadProgress progress;
   progress.total = download->ContentLength();
   const std::uint64_t start = platform::SystemUptimeMs();
+  // The floor is measured over stretches of the pace's window, each starting where the
+  // last one ended.
+  std::uint64_t stretchStart = start;
+  std::int64_t stretchBytes = 0;
   // The chunks are gathered and written a few at a time: under Wine, a system call for
   // every chunk cost about a tenth of the transfer. Memory stays a few chunks, whatever
   // the size of the file.
@@ -76,8 +94,16 @@ OperationResult DownloadFile(const std::string& address, const std::string& path
     filled += *got;
     progress.received += static_cast<std::int64_t>(*got);
     progress.receivedInTransfer = progress.received;
-    const std::uint64_t elapsed = platform::SystemUptimeMs() - start;
+    const std::uint64_t now = platform::SystemUptimeMs();
+    const std::uint64_t elapsed = now - start;
     progress.elapsedMs = elapsed == 0 ? 10 : static_cast<std::int64_t>(elapsed);
+    if (now - stretchStart >= static_cast<std::uint64_t>(pace.floorWindow.count())) {
+      if (static_cast<std::uint64_t>(progress.received - stretchBytes) < pace.floorBytes) {
+        return OperationResult::Failed("下载中断", address, TooSlowText(pace));
+      }
+      stretchStart = now;
+      stretchBytes = progress.received;
+    }
     if (receiver && !receiver(progress)) return OperationResult::Refused("下载已停止");
   }
   if (!writePending() || !file->Commit()) return FileFailure("无法写入文件", path);

@@ -20,7 +20,7 @@ int StatusCode(std::string_view head) {
 
 std::string FetchSignatureText(const std::string& manifestAddress) {
   std::string head;
-  std::string body = HttpRequest(manifestAddress + ".sig", 0, {}, nullptr, nullptr, {}, &head);
+  std::string body = HttpGetSmallAnswer(manifestAddress + ".sig", kManifestSignatureLimits, &head);
   const int status = StatusCode(head);
   return status >= 200 && status < 300 ? body : std::string();
 }
@@ -29,7 +29,7 @@ std::string FetchSignatureText(const std::string& manifestAddress) {
 
 FetchedManifest FetchManifest(const std::string& address, std::string_view publicKeyText) {
   FetchedManifest fetched;
-  fetched.bytes = HttpRequest(address);
+  fetched.bytes = HttpGetSmallAnswer(address, kManifestLimits);
   fetched.reached = !fetched.bytes.empty();
   if (!fetched.reached) return fetched;
   fetched.signature = VerifySignedManifest(fetched.bytes, FetchSignatureText(address), publicKeyText);

@@ -9,9 +9,15 @@
 
 #include "deploy/manifest.h"
 #include "deploy/manifest_signature_status.h"
+#include "net/answer_limits.h"
 #include "operations/operation_host.h"
 
 namespace velkarn {
+
+// A manifest lists a few dozen packages in a few KiB; a megabyte leaves room to spare.
+inline constexpr AnswerLimits kManifestLimits{.maxBytes = 1024 * 1024};
+// A signature is one line of 128 hex digits.
+inline constexpr AnswerLimits kManifestSignatureLimits{.maxBytes = 4096};
 
 struct FetchedManifest {
   bool reached = false;  // the manifest's address answered with a body
@@ -21,7 +27,9 @@ struct FetchedManifest {
 };
 
 // One GET of the manifest and one of its signature; a signature address that answers with
-// an error status counts as no signature. Blocks until both requests end.
+// an error status counts as no signature. A manifest that doesn't arrive whole within
+// kManifestLimits counts as not reached, a signature beyond kManifestSignatureLimits as no
+// signature. Blocks until both requests end.
 FetchedManifest FetchManifest(const std::string& address, std::string_view publicKeyText);
 
 // The manifest section as the download callers use it. A manifest that arrived but can't

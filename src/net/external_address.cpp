@@ -5,7 +5,7 @@
 namespace velkarn {
 
 std::string DetectExternalAddress(const std::string& echoUrl) {
-  return DottedQuadAddress(AddressFromEchoPage(HttpRequest(echoUrl))).value_or("");
+  return DottedQuadAddress(AddressFromEchoPage(HttpGetSmallAnswer(echoUrl, kEchoPageLimits))).value_or("");
 }
 
 }  // namespace velkarn

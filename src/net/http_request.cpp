@@ -6,13 +6,13 @@
 #include "platform/http_client.h"
 
 namespace velkarn {
+namespace {
 
-std::string HttpRequest(std::string_view url, int method, std::string_view bodyText,
-                        std::string* cookies, std::string* receivedCookies,
-                        std::string_view extraHeaders, std::string* responseHeaders,
-                        bool noRedirectOption, std::string_view bodyBytes, std::string_view proxy,
-                        bool mergeOption, bool completionOption, bool nameCaseOption,
-                        bool socksOption) {
+platform::HttpClientRequest ClientRequest(std::string_view url, int method, std::string_view bodyText,
+                                          const std::string* cookies, std::string_view extraHeaders,
+                                          bool noRedirectOption, std::string_view bodyBytes,
+                                          std::string_view proxy, bool completionOption,
+                                          bool nameCaseOption, bool socksOption) {
   std::string headers = nameCaseOption ? CapitaliseHeaderNames(extraHeaders)
                                        : std::string(extraHeaders);
   const std::string_view methodText = HttpMethodText(method);
@@ -37,8 +37,20 @@ std::string HttpRequest(std::string_view url, int method, std::string_view bodyT
     request.sendsBody = true;
     request.body = bodyBytes.empty() ? bodyText : bodyBytes;
   }
+  return request;
+}
 
-  auto response = platform::SendHttpRequest(request);
+}  // namespace
+
+std::string HttpRequest(std::string_view url, int method, std::string_view bodyText,
+                        std::string* cookies, std::string* receivedCookies,
+                        std::string_view extraHeaders, std::string* responseHeaders,
+                        bool noRedirectOption, std::string_view bodyBytes, std::string_view proxy,
+                        bool mergeOption, bool completionOption, bool nameCaseOption,
+                        bool socksOption) {
+  auto response = platform::SendHttpRequest(
+      ClientRequest(url, method, bodyText, cookies, extraHeaders, noRedirectOption, bodyBytes,
+                    proxy, completionOption, nameCaseOption, socksOption));
   if (!response) return {};
 
   std::string received = CollectReceivedCookies(response->rawHeaders);
@@ -47,6 +59,19 @@ std::string HttpRequest(std::string_view url, int method, std::string_view bodyT
     *cookies = received;
   }
   if (receivedCookies != nullptr) *receivedCookies = std::move(received);
+  if (responseHeaders != nullptr) *responseHeaders = std::move(response->rawHeaders);
+  return std::move(response->body);
+}
+
+std::string HttpGetSmallAnswer(std::string_view url, const AnswerLimits& limits,
+                               std::string* responseHeaders) {
+  platform::HttpClientRequest request =
+      ClientRequest(url, 0, {}, nullptr, {}, false, {}, {}, true, true, false);
+  request.timeouts = limits.timeouts;
+  request.deadline = limits.deadline;
+  request.bodyLimit = limits.maxBytes;
+  auto response = platform::SendHttpRequest(request);
+  if (!response || !response->whole) return {};
   if (responseHeaders != nullptr) *responseHeaders = std::move(response->rawHeaders);
   return std::move(response->body);
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/http_timeouts.h"
+
 namespace velkarn::platform {
 
 struct HttpDownloadArgs {
@@ -17,6 +19,7 @@ struct HttpDownloadArgs {
   // Use the system's preconfigured settings with automatic proxy detection (for a
   // connection through a proxy), or without it.
   bool detectProxy = false;
+  HttpTimeouts timeouts;
 };
 
 class HttpDownload {
@@ -24,17 +27,20 @@ class HttpDownload {
   virtual ~HttpDownload() = default;
   // The announced Content-Length; 0 when the response has none.
   virtual std::int64_t ContentLength() const = 0;
+  // The response's status code (200, 404, …); 0 when it can't be read.
+  virtual int StatusCode() const = 0;
   // Reads the next bytes into `buffer`: how many (0 at the end), or nullopt when the read
-  // failed (LastSystemError tells why).
+  // failed or no byte came within the silence timeout (LastSystemError tells why). Gives
+  // what has arrived without waiting for the buffer to fill.
   virtual std::optional<std::size_t> Read(std::span<char> buffer) = 0;
 };
 
 // True when the system says the machine reaches the network through a proxy.
 bool ConnectedThroughProxy();
 
-// Sends the request, reloading past every cache and writing none. nullopt when no internet
-// handle could be opened or no response came. The status is not examined: an error page's
-// body reads like any other.
+// Sends the request, reloading past every cache and writing none. nullptr when no internet
+// handle could be opened or no response came within the timeouts. An error page's body
+// reads like any other; StatusCode tells it apart.
 std::unique_ptr<HttpDownload> StartHttpDownload(const HttpDownloadArgs& args);
 
 // Milliseconds since the system started.

@@ -50,7 +50,7 @@ UpdateCheck EvaluateUpdateAnswer(std::string_view answerBytes, std::string_view 
 UpdateCheck QueryUpdateService(const std::string& serviceAddress, std::string_view publicKeyText,
                                std::string_view runningVersion) {
   if (serviceAddress.empty()) return {};
-  const std::string answer = HttpRequest(VersionQueryAddress(serviceAddress, runningVersion));
+  const std::string answer = HttpGetSmallAnswer(VersionQueryAddress(serviceAddress, runningVersion), kUpdateAnswerLimits);
   return EvaluateUpdateAnswer(answer, publicKeyText, runningVersion);
 }
 

@@ -115,7 +115,7 @@ TEST_F(PackageDownloadTest, AnArchiveThatFailsItsCheckIsDeletedAndNotExtracted) 
       {"a longer body is cut one byte past the signed size", "", archive + std::string(50000, 'x'), true,
        "下载的文件大小不符（应为" + std::to_string(check.size) + "字节，收到" + std::to_string(check.size + 1) +
            "字节）"},
-      {"an error page with a body", "/checked.zip not-found", "", true, "下载的文件大小不符"},
+      {"an error page is not saved", "/checked.zip not-found", "", true, "下载的文件不存在或无法读取"},
       {"a body shorter than announced", "/checked.zip drop-after=100", "", true, "下载的文件"},
       {"a manifest without a check for it", "", "", false, "软件包清单没有给出该文件的校验值"},
   };

@@ -17,10 +17,12 @@ class PackageServiceClient {
  public:
   PackageServiceClient()
       : base_("http://127.0.0.1:" +
-              std::to_string(TextToNumber(ReadFixtureFile(File("port"))))) {
-    SetFaults("");
+              std::to_string(TextToNumber(ReadFixtureFile(File("port"))))) {}
+  // Only a client that set faults clears them: the test programs share one service, and
+  // a client of another program must not clear faults a running test has set.
+  ~PackageServiceClient() {
+    if (setFaults_) SetFaults("");
   }
-  ~PackageServiceClient() { SetFaults(""); }
 
   static std::string File(const std::string& name) {
     return std::string(kPackageServiceFolder) + "\\" + name;
@@ -32,7 +34,11 @@ class PackageServiceClient {
     WriteFixtureFile(File("root\\" + name), bytes);
   }
   // Lines "PATH KIND[=VALUE]", read by the service at every request.
-  void SetFaults(std::string_view lines) const { WriteFixtureFile(File("faults"), lines); }
+  // The programs that set faults hold the ctest lock package_service_faults.
+  void SetFaults(std::string_view lines) {
+    setFaults_ = true;
+    WriteFixtureFile(File("faults"), lines);
+  }
   std::string PublicKey() const {
     std::string key = ReadFixtureFile(File("public-key"));
     return key.substr(0, key.find_first_of("\r\n"));
@@ -40,6 +46,7 @@ class PackageServiceClient {
 
  private:
   std::string base_;
+  bool setFaults_ = false;
 };
 
 // What a manifest would say of the file at `path`.

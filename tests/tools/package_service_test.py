@@ -190,6 +190,58 @@ class PackageServiceTest(unittest.TestCase):
         with urllib.request.urlopen(self.service.Url("/gm-tool.zip"), timeout=10) as answer:
             self.assertEqual(answer.read(), package)
 
+    def test_status_answers_that_status_with_a_body_even_for_an_existing_file(self):
+        self.Package("packages.txt")
+        self.SetFaults("/packages.txt status=500\n")
+        status, headers, body = Fetch(self.service.port, "/packages.txt")
+        self.assertEqual(status, 500)
+        self.assertIn(b"500 Internal Server Error", body)
+        self.assertEqual(int(headers["content-length"]), len(body))
+
+    def test_hang_answers_nothing_until_the_client_goes_away(self):
+        self.SetFaults("/ip hang\n")
+        with socket.create_connection(("127.0.0.1", self.service.port), timeout=1.5) as connection:
+            connection.sendall(b"GET /ip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            with self.assertRaises(socket.timeout):
+                connection.recv(1)
+        self.SetFaults("")
+        self.assertEqual(Fetch(self.service.port, "/ip")[0], 200)
+
+    def test_silent_body_sends_the_headers_and_then_nothing(self):
+        package = self.Package("dll-898.zip")
+        self.SetFaults("/dll-898.zip silent-body\n")
+        with socket.create_connection(("127.0.0.1", self.service.port), timeout=1.5) as connection:
+            connection.sendall(b"GET /dll-898.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            received = bytearray()
+            with self.assertRaises(socket.timeout):
+                while chunk := connection.recv(65536):
+                    received += chunk
+        head, _, body = bytes(received).partition(b"\r\n\r\n")
+        self.assertTrue(head.startswith(b"HTTP/1.1 200 "))
+        self.assertIn(f"Content-Length: {len(package)}".encode(), head)
+        self.assertEqual(body, b"")
+
+    def test_endless_repeats_the_body_for_as_long_as_it_is_read(self):
+        package = self.Package("packages.txt")
+        self.SetFaults("/packages.txt endless\n")
+        with socket.create_connection(("127.0.0.1", self.service.port), timeout=10) as connection:
+            connection.sendall(b"GET /packages.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            received = bytearray()
+            wanted = 3 * len(package) + 4096
+            while len(received) < wanted:
+                received += connection.recv(65536)
+        head, _, body = bytes(received).partition(b"\r\n\r\n")
+        self.assertNotIn(b"Content-Length", head)
+        self.assertEqual(body[:3 * len(package)], package * 3)
+
+    def test_drip_sends_the_body_a_byte_at_a_time(self):
+        self.SetFaults("/ip drip=0.05\n")
+        started = time.monotonic()
+        status, _, body = Fetch(self.service.port, "/ip", timeout=60)
+        self.assertEqual(status, 200)
+        self.assertIn(ECHO_MARKER, body)
+        self.assertGreaterEqual(time.monotonic() - started, 0.05 * len(body))
+
     def test_a_fault_for_one_path_leaves_the_others_alone_and_star_takes_all(self):
         self.SetFaults("/web-server.zip not-found\n")
         self.assertEqual(Fetch(self.service.port, "/web-server.zip")[0], 404)

@@ -26,6 +26,8 @@ import urllib.parse
 ECHO_MARKER = "您的本地上网IP是：<h2>"
 ECHO_END = "</h2>"
 CHUNK = 64 * 1024
+# How long a client that was answered nothing is waited for before its thread gives up.
+SILENCE_SECONDS = 60
 
 ABOUT_PAGE = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Velkarn demo package service</title></head>
@@ -44,9 +46,14 @@ FAULT_KINDS = {
     "length-more": int,   # announce N bytes more than the body has
     "length-less": int,   # announce N bytes fewer than the body has (all bytes are sent)
     "not-found": None,    # answer 404 with a small HTML body
+    "status": int,        # answer with status N and a small HTML body
     "delay": float,       # send nothing for S seconds, then answer
     "no-length": None,    # answer without Content-Length; the close ends the body
-    "trickle": float,     # wait S seconds before each 64 KiB piece of a file's body
+    "trickle": float,     # wait S seconds before each 64 KiB piece of the body
+    "drip": float,        # send the body one byte at a time, S seconds apart
+    "hang": None,         # read the request and answer nothing until the client goes away
+    "silent-body": None,  # send the headers, then nothing until the client goes away
+    "endless": None,      # no Content-Length and a body that repeats for as long as it is read
 }
 
 
@@ -153,8 +160,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         faults = self.server.faults.For(path)
         if "delay" in faults:
             time.sleep(faults["delay"])
+        if "hang" in faults:
+            self._WaitForClientToLeave()
+            return
         if "not-found" in faults:
             self._SendNotFound(path, send_body)
+            return
+        if "status" in faults:
+            self._SendNotFound(path, send_body, faults["status"])
             return
         if path == "/ip":
             body = (f"<html><body>{ECHO_MARKER}{self.server.echo_address}{ECHO_END}"
@@ -204,10 +217,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return None
         return candidate
 
-    def _SendNotFound(self, path, send_body):
-        body = (f"<html><body><h1>404 Not Found</h1><p>{html.escape(path)}</p>"
+    def _WaitForClientToLeave(self):
+        """Sends nothing and returns once the client closes the connection (or after
+        SILENCE_SECONDS)."""
+        self.wfile.flush()
+        self.connection.settimeout(SILENCE_SECONDS)
+        try:
+            while self.connection.recv(4096):
+                pass
+        except OSError:
+            pass
+
+    def _SendNotFound(self, path, send_body, status=404):
+        reason = self.responses.get(status, ("Error",))[0]
+        body = (f"<html><body><h1>{status} {html.escape(reason)}</h1><p>{html.escape(path)}</p>"
                 "</body></html>").encode("utf-8")
-        self.send_response(404)
+        self.send_response(status)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Connection", "close")
@@ -218,7 +243,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def _SendHeaders(self, size, content_type, faults):
         self.send_response(200)
         self.send_header("Content-Type", content_type)
-        if "no-length" not in faults:
+        if "no-length" not in faults and "endless" not in faults:
             announced = size + faults.get("length-more", 0) - faults.get("length-less", 0)
             self.send_header("Content-Length", str(max(announced, 0)))
         self.send_header("Connection", "close")
@@ -227,8 +252,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def _SendBytes(self, body, content_type, faults, send_body):
         self._SendHeaders(len(body), content_type, faults)
         if send_body:
-            limit = faults.get("drop-after", len(body))
-            self.wfile.write(body[:limit])
+            self._SendBody(lambda start, size: body[start:start + size], len(body), faults)
 
     def _SendFile(self, file_path, faults, send_body):
         content_type = "text/plain; charset=gbk" if file_path.endswith(".txt") else (
@@ -239,16 +263,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self._SendHeaders(size, content_type, faults)
             if not send_body:
                 return
-            remaining = faults.get("drop-after", size)
-            while remaining > 0:
-                chunk = f.read(min(CHUNK, remaining))
-                if not chunk:
-                    break
-                if "trickle" in faults:
-                    self.wfile.flush()
-                    time.sleep(faults["trickle"])
-                self.wfile.write(chunk)
-                remaining -= len(chunk)
+
+            def Piece(start, length):
+                f.seek(start)
+                return f.read(length)
+
+            self._SendBody(Piece, size, faults)
+
+    def _SendBody(self, piece, size, faults):
+        """Sends the body, `piece(start, length)` giving its bytes, as the faults say."""
+        if "silent-body" in faults:
+            self._WaitForClientToLeave()
+            return
+        if "endless" in faults:
+            while True:  # ends when the client goes away and a write fails
+                for start in range(0, max(size, 1), CHUNK):
+                    self.wfile.write(piece(start, CHUNK) or b"\0")
+        remaining = faults.get("drop-after", size)
+        start = 0
+        while remaining > 0:
+            length = 1 if "drip" in faults else min(CHUNK, remaining)
+            chunk = piece(start, length)
+            if not chunk:
+                break
+            if "trickle" in faults or "drip" in faults:
+                self.wfile.flush()
+                time.sleep(faults.get("drip", faults.get("trickle")))
+            self.wfile.write(chunk)
+            start += len(chunk)
+            remaining -= len(chunk)
         self.wfile.flush()
 
 
