@@ -14,7 +14,7 @@
 #include "bench_timing.h"
 #include "process_memory.h"
 
-#include "deploy/download_file.h"
+#include "packages/download_file.h"
 #include "platform/wide_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "bench_timing.h"
 #include "process_memory.h"
 
-#include "deploy/zip_extraction.h"
+#include "packages/zip_extraction.h"
 #include "operations/operation_result.h"
 #include "operations/silent_host.h"
 #include "platform/wide_text.h"

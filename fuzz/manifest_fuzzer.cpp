@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "deploy/manifest.h"
-#include "deploy/manifest_hex.h"
+#include "packages/manifest.h"
+#include "packages/manifest_hex.h"
 #include "util/gbk_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "clienttools/gbk_test_transcoder.h"
-#include "deploy/zip_entry_names.h"
+#include "packages/zip_entry_names.h"
 #include "util/gbk_text.h"
 
 namespace {

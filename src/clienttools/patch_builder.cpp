@@ -2,7 +2,7 @@
 
 #include "clienttools/patch_working_folder.h"
 #include "clienttools/patch_zip_packer.h"
-#include "deploy/package_manifest.h"
+#include "packages/package_manifest.h"
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"

@@ -11,7 +11,7 @@
 
 #include "clienttools/patch_rar_command.h"
 #include "clienttools/patch_versions.h"
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
 #include "settings/server_layout.h"

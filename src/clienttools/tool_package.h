@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
 #include "settings/server_layout.h"

@@ -4,7 +4,7 @@
 
 #include "ctl/console_host.h"
 #include "ctl/ctl_context.h"
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 #include "zoneconfig/zone_config_options.h"
 
 namespace velkarn::ctl {

@@ -2,7 +2,7 @@
 
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
-#include "deploy/zip_extraction.h"
+#include "packages/zip_extraction.h"
 
 namespace velkarn::ctl {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
-#include "deploy/download_file.h"
-#include "deploy/download_job.h"
-#include "deploy/manifest_hex.h"
-#include "deploy/package_manifest.h"
+#include "packages/download_file.h"
+#include "packages/download_job.h"
+#include "packages/manifest_hex.h"
+#include "packages/package_manifest.h"
 #include "platform/file_system.h"
 #include "platform/system_error.h"
 

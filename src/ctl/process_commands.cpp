@@ -3,7 +3,7 @@
 #include "ctl/command_support.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 #include "operations/forwarding_host.h"
 #include "process/server_services.h"
 #include "process/zone_processes.h"

@@ -3,7 +3,7 @@
 #include "update/product_version.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
-#include "deploy/manifest_hex.h"
+#include "packages/manifest_hex.h"
 #include "update/update_check.h"
 
 namespace velkarn::ctl {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "deploy/folder_operations.h"
-#include "deploy/package_manifest.h"
-#include "deploy/zip_extraction.h"
+#include "packages/package_manifest.h"
+#include "packages/zip_extraction.h"
 #include "operations/file_failure.h"
 #include "operations/forwarding_host.h"
 #include "platform/file_system.h"

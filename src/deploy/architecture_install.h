@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
 #include "settings/server_layout.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 #include "platform/window_system.h"
 
 namespace velkarn {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "deploy/download_file.h"
+#include "packages/download_file.h"
 #include "platform/update_files.h"
 #include "update/update_target.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "deploy/manifest_hex.h"
+#include "packages/manifest_hex.h"
 #include "update/version_number.h"
 #include "util/gbk_text.h"
 

@@ -1,6 +1,6 @@
 #include "update/update_check.h"
 
-#include "deploy/manifest_signature.h"
+#include "packages/manifest_signature.h"
 #include "net/http_request.h"
 #include "update/version_number.h"
 

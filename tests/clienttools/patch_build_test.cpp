@@ -14,7 +14,7 @@
 #include "clienttools/patch_zip_packer.h"
 #include "deploy/directory_link.h"
 #include "deploy/package_service_client.h"
-#include "deploy/zip_extraction.h"
+#include "packages/zip_extraction.h"
 #include "deploy/zip_fixture.h"
 #include "platform/file_writer.h"
 #include "platform/processes.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "deploy/manifest_hex.h"
+#include "packages/manifest_hex.h"
 #include "support/scratch_directory.h"
 
 namespace velkarn::platform {

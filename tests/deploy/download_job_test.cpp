@@ -2,13 +2,13 @@
 // signature, and the job that checks an archive before extracting it. What lands on the
 // disk is read back; what the operator would see is read from the recording host.
 
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "deploy/package_manifest.h"
+#include "packages/package_manifest.h"
 #include "deploy/package_service_client.h"
 #include "deploy/zip_fixture.h"
 #include "support/recording_host.h"

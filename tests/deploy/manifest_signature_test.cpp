@@ -1,10 +1,10 @@
-#include "deploy/manifest_signature.h"
+#include "packages/manifest_signature.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "deploy/manifest_hex.h"
+#include "packages/manifest_hex.h"
 #include "platform/crypto.h"
 
 namespace velkarn {

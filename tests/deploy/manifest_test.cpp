@@ -1,4 +1,4 @@
-#include "deploy/manifest.h"
+#include "packages/manifest.h"
 
 #include <gtest/gtest.h>
 

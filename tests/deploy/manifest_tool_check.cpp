@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "deploy/manifest.h"
-#include "deploy/manifest_signature.h"
+#include "packages/manifest.h"
+#include "packages/manifest_signature.h"
 #include "platform/crypto.h"
 #include "platform/file_system.h"
 #include "platform/wide_text.h"

@@ -1,8 +1,8 @@
-#include "deploy/p256_curve.h"
+#include "packages/p256_curve.h"
 
 #include <gtest/gtest.h>
 
-#include "deploy/manifest_hex.h"
+#include "packages/manifest_hex.h"
 
 namespace velkarn {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "deploy/manifest.h"
+#include "packages/manifest.h"
 #include "platform/crypto.h"
 #include "support/scratch_directory.h"
 #include "util/text_rules.h"

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "bench/process_memory.h"
-#include "deploy/download_file.h"
-#include "deploy/package_manifest.h"
+#include "packages/download_file.h"
+#include "packages/package_manifest.h"
 #include "deploy/package_service_client.h"
 #include "net/echo_page.h"
 #include "net/http_request.h"

@@ -1,4 +1,4 @@
-#include "deploy/zip_entry_names.h"
+#include "packages/zip_entry_names.h"
 
 #include <gtest/gtest.h>
 

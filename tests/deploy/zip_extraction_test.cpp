@@ -1,4 +1,4 @@
-#include "deploy/zip_extraction.h"
+#include "packages/zip_extraction.h"
 
 #include <gtest/gtest.h>
 

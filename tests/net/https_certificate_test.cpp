@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "deploy/download_file.h"
+#include "packages/download_file.h"
 #include "net/http_request.h"
 #include "platform/file_system.h"
 #include "support/scratch_directory.h"

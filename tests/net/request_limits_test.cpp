@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "deploy/download_file.h"
-#include "deploy/package_manifest.h"
+#include "packages/download_file.h"
+#include "packages/package_manifest.h"
 #include "net/echo_page.h"
 #include "update/update_check.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 #include "package_service_client.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "deploy/zip_entry_path.h"
+#include "packages/zip_entry_path.h"
 
 namespace velkarn {
 

@@ -1,6 +1,6 @@
-#include "deploy/package_manifest.h"
+#include "packages/package_manifest.h"
 
-#include "deploy/manifest_signature.h"
+#include "packages/manifest_signature.h"
 #include "net/http_request.h"
 
 namespace velkarn {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "deploy/manifest.h"
-#include "deploy/manifest_signature_status.h"
+#include "packages/manifest.h"
+#include "packages/manifest_signature_status.h"
 #include "net/answer_limits.h"
 #include "operations/operation_host.h"
 

@@ -1,4 +1,4 @@
-#include "deploy/download_progress.h"
+#include "packages/download_progress.h"
 
 #include <algorithm>
 #include <cmath>

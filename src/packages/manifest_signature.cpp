@@ -1,7 +1,7 @@
-#include "deploy/manifest_signature.h"
+#include "packages/manifest_signature.h"
 
-#include "deploy/manifest_hex.h"
-#include "deploy/p256_curve.h"
+#include "packages/manifest_hex.h"
+#include "packages/p256_curve.h"
 #include "platform/crypto.h"
 #include "util/gbk_text.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "deploy/download_file.h"
-#include "deploy/manifest.h"
+#include "packages/download_file.h"
+#include "packages/manifest.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
 

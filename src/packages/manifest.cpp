@@ -1,8 +1,8 @@
-#include "deploy/manifest.h"
+#include "packages/manifest.h"
 
 #include <limits>
 
-#include "deploy/manifest_hex.h"
+#include "packages/manifest_hex.h"
 #include "util/gbk_text.h"
 #include "util/text_rules.h"
 

@@ -1,4 +1,4 @@
-#include "deploy/zip_entry_path.h"
+#include "packages/zip_entry_path.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "deploy/p256_curve.h"
+#include "packages/p256_curve.h"
 
 namespace velkarn {
 namespace {

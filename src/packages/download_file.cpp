@@ -1,4 +1,4 @@
-#include "deploy/download_file.h"
+#include "packages/download_file.h"
 
 #include <algorithm>
 #include <vector>

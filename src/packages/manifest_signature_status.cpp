@@ -1,4 +1,4 @@
-#include "deploy/manifest_signature_status.h"
+#include "packages/manifest_signature_status.h"
 
 namespace velkarn {
 

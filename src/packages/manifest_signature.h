@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "deploy/manifest_signature_status.h"
+#include "packages/manifest_signature_status.h"
 
 namespace velkarn {
 

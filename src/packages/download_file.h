@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "deploy/download_progress.h"
+#include "packages/download_progress.h"
 #include "operations/operation_result.h"
 #include "platform/http_timeouts.h"
 

@@ -1,4 +1,4 @@
-#include "deploy/manifest_hex.h"
+#include "packages/manifest_hex.h"
 
 #include "util/gbk_text.h"
 

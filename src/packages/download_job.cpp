@@ -1,6 +1,6 @@
-#include "deploy/download_job.h"
+#include "packages/download_job.h"
 
-#include "deploy/zip_extraction.h"
+#include "packages/zip_extraction.h"
 #include "operations/forwarding_host.h"
 #include "platform/crypto.h"
 #include "platform/file_system.h"

@@ -1,4 +1,4 @@
-#include "deploy/zip_extraction.h"
+#include "packages/zip_extraction.h"
 
 #include <minizip/unzip.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "deploy/zip_entry_names.h"
+#include "packages/zip_entry_names.h"
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
 #include "platform/file_writer.h"
