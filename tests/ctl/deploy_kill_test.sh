@@ -66,24 +66,31 @@ descendants() {
     echo "$child"
   done
 }
-# start_ctl ARGS...: starts velkarnctl in the background; $ctl_pid is its launcher.
+# start_ctl ARGS...: starts velkarnctl in the background; $ctl_pid is its launcher, left
+# out of the shell's jobs so that its kill is not reported.
 start_ctl() {
   "${run[@]}" "$@" "${paths[@]}" >/dev/null 2>&1 &
   ctl_pid=$!
+  disown "$ctl_pid"
 }
 # kill_when CONDITION...: polls the disk until CONDITION holds, then kills the program
 # started last with everything it started; says whether the kill came before its end.
 kill_when() {
   until "$@"; do
     sleep 0.01
-    kill -0 "$ctl_pid" 2>/dev/null || { wait "$ctl_pid" 2>/dev/null; echo "ended before the kill"; return; }
+    kill -0 "$ctl_pid" 2>/dev/null || { echo "ended before the kill"; return; }
   done
   local pids
   pids=$(descendants "$ctl_pid")
   kill -9 $pids "$ctl_pid" 2>/dev/null
-  wait "$ctl_pid" 2>/dev/null
+  local pid
+  for pid in $pids "$ctl_pid"; do
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+  done
   echo "killed"
 }
+# told WHAT HOW: one line per kill, so the log shows which moments were caught.
+told() { echo "$1: $2" >&2; }
 at_least() { (($(count "$1") >= $2)); }
 exists() { [[ -e $1 ]]; }
 gone() { [[ ! -e $1 ]]; }
@@ -107,6 +114,7 @@ rm -rf "$zone" && mkdir "$zone"
 for files in 30 $((program_files * 3 / 4)); do
   start_ctl deploy 1
   how=$(kill_when at_least "$staging/1区.new" "$files")
+  told "at_least $staging/1区.new $files" "$how"
   [[ $(count "$zone") == 0 ]] || fail "deploy killed after $files staged files ($how): $(count "$zone") files in the zone folder"
   [[ $(listed programDeployed) == False ]] || fail "deploy killed after $files staged files ($how): listed as deployed"
   expect 0 deploy 1
@@ -123,6 +131,7 @@ printf 'old' >"$zone/old-marker.txt"
 old=$(digest "$zone")
 start_ctl deploy 1 --redeploy
 how=$(kill_when exists "$staging/1区.old")
+told "exists $staging/1区.old" "$how"
 state=$(listed programDeployed)
 now=$(digest "$zone")
 if [[ $now == "$old" || $now == "$reference" ]]; then
@@ -139,6 +148,7 @@ expect 0 deploy 1 --redeploy
 # The same for the database: a first deployment killed mid-copy leaves no database.
 start_ctl deploy-db 1
 how=$(kill_when at_least "$db_staging/top1.new" 40)
+told "at_least $db_staging/top1.new 40" "$how"
 [[ ! -e $database ]] || fail "deploy-db killed mid-copy ($how): $database exists"
 [[ $(listed databaseDeployed) == False ]] || fail "deploy-db killed mid-copy ($how): listed as deployed"
 ls "$mysql/data" | grep -q . && fail "deploy-db killed mid-copy ($how): the data folder holds $(ls "$mysql/data")"
@@ -152,6 +162,7 @@ printf 'game rows' >"$database/cq_game.MYD"
 old_db=$(digest "$database")
 start_ctl deploy-db 1 --redeploy
 how=$(kill_when exists "$db_staging/top1.old")
+told "exists $db_staging/top1.old" "$how"
 expect 0 deploy-db --all
 grep -qF "操作完成" "$tmp/err" || fail "deploy-db --all after a kill did not complete"
 now=$(digest "$database")
@@ -164,6 +175,7 @@ rm -rf "$database" && cp -r "$root/Tool/数据库" "$database" && printf 'game r
 rm -rf "$backups"
 start_ctl db backup 1
 how=$(kill_when at_least "$backups" 40)
+told "at_least $backups 40" "$how"
 listed_backups() {
   expect 0 db backups 1
   python3 -c 'import json, sys
@@ -185,6 +197,7 @@ printf 'changed rows' >"$database/cq_game.MYD"
 before=$(digest "$database")
 start_ctl db restore 1 "$backup"
 how=$(kill_when exists "$db_staging/top1.old")
+told "exists $db_staging/top1.old" "$how"
 expect 0 deploy-db --all
 now=$(digest "$database")
 [[ $now == "$before" || $now == "$(digest "$backups/$backup")" ]] ||
