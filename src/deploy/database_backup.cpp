@@ -31,12 +31,6 @@ OperationResult CopyFailure(const platform::FolderCopyResult& copy) {
                                  platform::DescribeSystemError(copy.error));
 }
 
-// The database folder and its names in the staging folder beside MySQL's data folder.
-StagedFolder StagedDatabase(const ServerLayout& layout, std::string_view databaseName) {
-  return StageFolder(*ZoneDatabasePath(layout.mySqlDir, databaseName), layout.mySqlDir + "\\" + kStagingFolderName,
-                     databaseName);
-}
-
 // Deletes the copies that backups of the database cut short left in the backup folder.
 OperationResult RemoveUnfinishedBackups(const std::string& root, std::string_view databaseName) {
   const auto entries = platform::ListMatchingEntries(root + "\\*");
@@ -61,6 +55,10 @@ void ListOldBackups(const ServerLayout& layout, std::string_view databaseName, i
 
 }  // namespace
 
+StagedFolder StagedZoneDatabase(const ServerLayout& layout, std::string_view databaseName) {
+  return StageFolder(layout.mySqlDir + "\\data", layout.mySqlDir + "\\" + kStagingFolderName, databaseName);
+}
+
 std::string CurrentDatabaseBackupStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -84,7 +82,7 @@ OperationResult CopyDatabaseAside(const ServerLayout& layout, std::string_view d
                                   std::string* backupName) {
   OperationResult checked = CheckDatabaseAction(databaseName);
   if (!checked.IsDone()) return checked;
-  OperationResult recovered = RecoverStagedFolder(StagedDatabase(layout, databaseName));
+  OperationResult recovered = RecoverStagedFolder(StagedZoneDatabase(layout, databaseName));
   if (!recovered.IsDone()) return recovered;
   const std::string database = *ZoneDatabasePath(layout.mySqlDir, databaseName);
   if (!IsExistingFolder(database)) {
@@ -144,7 +142,7 @@ OperationResult RestoreZoneDatabase(const ServerLayout& layout, std::string_view
                  kRestoreTitle, QuestionKind::YesNo})) {
     return OperationResult::Refused("");
   }
-  const StagedFolder staged = StagedDatabase(layout, databaseName);
+  const StagedFolder staged = StagedZoneDatabase(layout, databaseName);
   OperationResult usable = CheckDeploymentFolder(staged.target);
   if (usable.IsDone()) usable = RecoverStagedFolder(staged);
   if (!usable.IsDone()) return Report(host, std::move(usable), kRestoreTitle);

@@ -5,6 +5,7 @@
 #include "deploy/folder_swap_plan.h"
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
+#include "util/file_utils.h"
 
 namespace velkarn {
 namespace {
@@ -25,9 +26,9 @@ OperationResult PutAsideBack(const StagedFolder& folder) {
 
 }  // namespace
 
-StagedFolder StageFolder(std::string target, std::string staging, std::string_view targetName) {
-  const StagingNames names = StagingNamesFor(targetName);
-  StagedFolder folder{std::move(target), std::move(staging), "", ""};
+StagedFolder StageFolder(const std::string& parent, std::string staging, std::string_view name) {
+  const StagingNames names = StagingNamesFor(name);
+  StagedFolder folder{parent, parent + "\\" + std::string(name), std::move(staging), "", ""};
   folder.fresh = folder.staging + "\\" + names.fresh;
   folder.aside = folder.staging + "\\" + names.aside;
   return folder;
@@ -70,7 +71,7 @@ OperationResult SwapInFreshFolder(const StagedFolder& folder) {
     DropFreshFolder(folder);
     return failed;
   }
-  if (!platform::MoveFolder(folder.fresh, folder.target)) {
+  if (!CreateDirectoryPath(folder.parent) || !platform::MoveFolder(folder.fresh, folder.target)) {
     OperationResult failed = FileFailure("无法把新文件夹移到位", folder.target);
     if (replacing) platform::MoveFolder(folder.aside, folder.target);
     DropFreshFolder(folder);

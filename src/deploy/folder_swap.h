@@ -14,14 +14,15 @@ namespace velkarn {
 
 // A target folder and its names in the staging folder, all full paths.
 struct StagedFolder {
-  std::string target;
+  std::string parent;   // the folder the target belongs in
+  std::string target;   // <parent>\<name>
   std::string staging;  // the staging folder, on the target's volume
   std::string fresh;    // the new content while it is made
   std::string aside;    // the old content while it is replaced
 };
 
-// The staged names of `targetName` (the target's own name) inside `staging`.
-StagedFolder StageFolder(std::string target, std::string staging, std::string_view targetName);
+// The target `name` inside `parent`, and its staged names inside `staging`.
+StagedFolder StageFolder(const std::string& parent, std::string staging, std::string_view name);
 
 // Done when the staging folder is a real folder or nothing is there yet; a junction, link
 // or file there is refused as a deployment folder would be.
@@ -34,8 +35,9 @@ OperationResult CheckStagingFolder(const StagedFolder& folder);
 // belongs, nothing is done: the caller refuses the target.
 OperationResult RecoverStagedFolder(const StagedFolder& folder);
 
-// Whether the fresh copy is ready to take the place: the old content (if any) renamed
-// aside, the fresh copy renamed into the target's place, the old content deleted. When the
+// Puts the fresh copy in the target's place: the old content (if any) renamed aside, the
+// fresh copy renamed into the target's place (its parent made when missing), the old
+// content deleted. When the
 // fresh copy can't take the place, the old content is renamed back and the fresh copy
 // deleted. A failure to delete the old content after the new took its place is named;
 // the next run deletes it.

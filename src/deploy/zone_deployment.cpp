@@ -31,13 +31,8 @@ OperationResult FirstFailure(OperationResult first, OperationResult second) {
 }
 
 // The zone directory and its names in the staging folder inside GameServer.
-StagedFolder StagedZoneDirectory(const ServerLayout& layout, const std::string& directory, const std::string& dir) {
-  return StageFolder(directory, layout.GameServerFolder() + "\\" + kStagingFolderName, dir);
-}
-
-// The database folder and its names in the staging folder beside MySQL's data folder.
-StagedFolder StagedDatabaseFolder(const ServerLayout& layout, const std::string& folder, const std::string& name) {
-  return StageFolder(folder, layout.mySqlDir + "\\" + kStagingFolderName, name);
+StagedFolder StagedZoneDirectory(const ServerLayout& layout, const std::string& dir) {
+  return StageFolder(layout.GameServerFolder(), layout.GameServerFolder() + "\\" + kStagingFolderName, dir);
 }
 
 // The new programs in the staging folder: what a zone directory not yet deployed holds
@@ -85,13 +80,13 @@ bool IsZoneDatabaseDeployed(const ServerLayout& layout, const ZoneDeploymentTarg
 OperationResult RecoverZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
   const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
   if (!directory) return OperationResult::Refused(kUnsafeDirMessage);
-  return RecoverStagedFolder(StagedZoneDirectory(layout, *directory, target.zone.dir));
+  return RecoverStagedFolder(StagedZoneDirectory(layout, target.zone.dir));
 }
 
 OperationResult RecoverZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
   const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
   if (!folder) return OperationResult::Refused(kUnsafeDatabaseNameMessage);
-  return RecoverStagedFolder(StagedDatabaseFolder(layout, *folder, target.databaseName));
+  return RecoverStagedFolder(StagedZoneDatabase(layout, target.databaseName));
 }
 
 OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
@@ -116,7 +111,7 @@ OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeployme
   const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
   if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
   const std::string source = ProgramTemplateFolder(layout);
-  const StagedFolder staged = StagedZoneDirectory(layout, *directory, target.zone.dir);
+  const StagedFolder staged = StagedZoneDirectory(layout, target.zone.dir);
   watch.Started({MeasureFolder(source + "\\"), staged.fresh});
 
   OperationResult usable = CheckDeploymentFolder(*directory);
@@ -157,7 +152,7 @@ OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const Zone
   const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
   if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
   const std::string source = DatabaseTemplateFolder(layout);
-  const StagedFolder staged = StagedDatabaseFolder(layout, *folder, target.databaseName);
+  const StagedFolder staged = StagedZoneDatabase(layout, target.databaseName);
   watch.Started({MeasureFolder(source + "\\"), staged.fresh});
 
   OperationResult usable = CheckDeploymentFolder(*folder);
@@ -196,7 +191,7 @@ OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost
     const std::string name = RecordFromSnapshot(registry, section).sqlDbName;
     // An empty name stands for the data folder itself, which exists: nothing to copy.
     const std::string folder = layout.mySqlDir + "\\data\\" + name;
-    const StagedFolder staged = StagedDatabaseFolder(layout, folder, name);
+    const StagedFolder staged = StagedZoneDatabase(layout, name);
     if (ZoneDatabasePath(layout.mySqlDir, name)) {
       // A database that a run cut short renamed aside is back before it is looked for.
       OperationResult recovered = RecoverStagedFolder(staged);
