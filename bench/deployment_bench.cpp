@@ -1,9 +1,12 @@
 // A zone deployment copies the template into the staging folder and puts it in the zone
-// directory's place by renames. Against a plain CopyFolder of the same template into a
-// new folder, in the same run: goal <= 1.05x for a first deployment. A redeployment
-// (copy, renames, deletion of the old directory) against what replacing the folder took
-// before staging (deletion, then the copy): goal <= 1.05x too. The package label names no
-// configuration writer, so both sides do only the folder work.
+// directory's place by renames. Against what a deployment did on the disk before staging,
+// in the same run: measuring the template (for the progress display) and copying it
+// straight into the zone directory; goal <= 1.05x for a first deployment. A redeployment
+// (copy, renames, deletion of the old directory) against measuring, deleting the old
+// directory and copying in place: goal <= 1.05x too. The package label names no
+// configuration writer, so both sides do only the folder work. On a loaded machine single
+// rounds swing by 2x either way, so staging's own steps are also timed alone, on a
+// template of one file, and set against the large template's copy.
 
 #include <cstdio>
 #include <memory>
@@ -27,6 +30,9 @@ constexpr int kFiles = 3000;
 constexpr int kLargeFiles = 60;  // programs and map data, 1.5 MB each
 constexpr std::size_t kLargeBytes = 1536 * 1024;
 constexpr std::size_t kSmallBytes = 10 * 1024;
+// Six rounds, each side first in half of them: under load, a round that follows a large
+// deletion or copy is slower for whichever side goes first.
+constexpr int kRounds = 6;
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::size_t size) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(velkarn::platform::ToWideText(path).c_str(), L"wb"),
@@ -75,21 +81,18 @@ struct Bench {
     return microseconds / 1e6;
   }
 
-  double CopySeconds(const std::string& destination) {
+  // A deployment before staging: the template measured, then copied into the folder,
+  // which a redeployment first deleted.
+  double CopyInPlaceSeconds(const std::string& destination, bool replacing) {
     velkarn::platform::FolderCopyResult result;
-    const double microseconds = velkarn::bench::ElapsedMicroseconds(
-        [&] { result = velkarn::platform::CopyFolder(velkarn::ProgramTemplateFolder(layout), destination); });
+    const std::string source = velkarn::ProgramTemplateFolder(layout);
+    const double microseconds = velkarn::bench::ElapsedMicroseconds([&] {
+      velkarn::MeasureFolder(source + "\\");
+      if (replacing) velkarn::EmptyFolderBelow(destination, layout.GameServerFolder());
+      result = velkarn::platform::CopyFolder(source, destination);
+    });
     if (!result.ok) std::fprintf(stderr, "CopyFolder failed at %s\n", result.failedPath.c_str());
     return microseconds / 1e6;
-  }
-
-  // Replacing a deployed folder before staging: deleting it, then copying into it.
-  double ReplaceInPlaceSeconds(const std::string& folder) {
-    return velkarn::bench::ElapsedMicroseconds([&] {
-             velkarn::EmptyFolderBelow(folder, layout.GameServerFolder());
-             CopySeconds(folder);
-           }) /
-           1e6;
   }
 };
 
@@ -108,7 +111,7 @@ int main() {
 
   // Rounds alternate which side goes first, so neither always meets the other's write-back.
   std::vector<double> firstRatios, redeployRatios, deployTimes, copyTimes;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     const std::string copied = bench.layout.GameServerFolder() + "\\copy" + std::to_string(round);
     velkarn::RemoveDirectoryTree(bench.Zone());
     velkarn::CreateDirectoryPath(bench.Zone());
@@ -116,9 +119,9 @@ int main() {
     double copy = 0;
     if (round % 2 == 0) {
       deploy = bench.DeploySeconds();
-      copy = bench.CopySeconds(copied);
+      copy = bench.CopyInPlaceSeconds(copied, false);
     } else {
-      copy = bench.CopySeconds(copied);
+      copy = bench.CopyInPlaceSeconds(copied, false);
       deploy = bench.DeploySeconds();
     }
     if (velkarn::MeasureFolder(bench.Zone()) != templateBytes || velkarn::MeasureFolder(copied) != templateBytes) {
@@ -134,23 +137,50 @@ int main() {
     double replace = 0;
     if (round % 2 == 0) {
       redeploy = bench.DeploySeconds();
-      replace = bench.ReplaceInPlaceSeconds(copied);
+      replace = bench.CopyInPlaceSeconds(copied, true);
     } else {
-      replace = bench.ReplaceInPlaceSeconds(copied);
+      replace = bench.CopyInPlaceSeconds(copied, true);
       redeploy = bench.DeploySeconds();
     }
     redeployRatios.push_back(redeploy / replace);
     velkarn::RemoveDirectoryTree(copied);
   }
 
+  // What staging adds whatever the template holds (the look for leftovers, the staging
+  // folder, the renames, the empty old folder's deletion), measured on a template of one
+  // file, where the copy costs next to nothing: against the large template's copy it
+  // doesn't drown in the copy's spread under load.
+  Bench small{{root + "\\small\\VARazore", root + "\\small\\MySQL"}};
+  const std::string smallTemplate = velkarn::ProgramTemplateFolder(small.layout) + "\\Gameserver";
+  if (!velkarn::CreateDirectoryPath(smallTemplate) || !WriteFile(smallTemplate + "\\config.ini", "[cfg]", 5)) {
+    std::fprintf(stderr, "cannot write the template below %s\n", root.c_str());
+    return 1;
+  }
+  std::vector<double> stagingCosts;
+  for (int round = 0; round < 9; ++round) {
+    const std::string copied = small.layout.GameServerFolder() + "\\copy" + std::to_string(round);
+    velkarn::RemoveDirectoryTree(small.Zone());
+    velkarn::CreateDirectoryPath(small.Zone());
+    stagingCosts.push_back(small.DeploySeconds() - small.CopyInPlaceSeconds(copied, false));
+  }
+  const double stagingSeconds = velkarn::bench::Median(stagingCosts);
+
   std::printf("template of %d files in %d folders, %.1f MB\n", kFiles, kFolders,
               static_cast<double>(templateBytes) / 1e6);
-  std::printf("deployment: %.2f s, CopyFolder: %.2f s (medians of 3 rounds)\n", velkarn::bench::Median(deployTimes),
-              velkarn::bench::Median(copyTimes));
-  std::printf("first deployment / CopyFolder: %.3fx (median of the rounds' ratios; goal <= 1.05)\n",
+  std::printf("first deployment: %.2f s, measuring and copying in place: %.2f s (medians of %d rounds)\n",
+              velkarn::bench::Median(deployTimes), velkarn::bench::Median(copyTimes), kRounds);
+  std::printf("first deployment / copying in place: %.3fx (median of the rounds' ratios; goal <= 1.05)\n",
               velkarn::bench::Median(firstRatios));
   std::printf("redeployment / deleting and copying in place: %.3fx (goal <= 1.05)\n",
               velkarn::bench::Median(redeployRatios));
+  std::printf("staging's own steps: %.1f ms, %.3fx of measuring and copying the template in place "
+              "(median of 9 deployments of a one-file template, less its copy)\n",
+              stagingSeconds * 1e3, 1 + stagingSeconds / velkarn::bench::Median(copyTimes));
+  std::printf("the rounds' ratios, first deployment and redeployment:");
+  for (std::size_t round = 0; round < firstRatios.size(); ++round) {
+    std::printf(" %.2f/%.2f", firstRatios[round], redeployRatios[round]);
+  }
+  std::printf("\n");
   velkarn::RemoveDirectoryTree(root);
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "deploy/folder_swap.h"
 
-#include "deploy/deletion_guard.h"
 #include "deploy/folder_operations.h"
 #include "deploy/folder_swap_plan.h"
 #include "operations/file_failure.h"
@@ -13,7 +12,8 @@ namespace {
 constexpr char kLeftoverNotRemoved[] = "上次未完成的部署留下的文件夹未能删除：";
 constexpr char kAsideNotPutBack[] = "上次未完成的部署移开的文件夹未能放回：";
 
-OperationResult Named(OperationResult result, const char* what) {
+// The result with `what` said before its reason, when it is no success.
+OperationResult Prefixed(OperationResult result, const char* what) {
   if (!result.IsDone()) result.reason = what + result.reason;
   return result;
 }
@@ -51,11 +51,11 @@ OperationResult RecoverStagedFolder(const StagedFolder& folder) {
     OperationResult done = OperationResult::Done();
     switch (step) {
       case StagingRecoveryStep::RemoveFresh:
-        done = Named(RemoveFolderBelow(folder.fresh, folder.staging), kLeftoverNotRemoved);
+        done = Prefixed(RemoveFolderBelow(folder.fresh, folder.staging), kLeftoverNotRemoved);
         break;
       case StagingRecoveryStep::PutAsideBack: done = PutAsideBack(folder); break;
       case StagingRecoveryStep::RemoveAside:
-        done = Named(RemoveFolderBelow(folder.aside, folder.staging), kLeftoverNotRemoved);
+        done = Prefixed(RemoveFolderBelow(folder.aside, folder.staging), kLeftoverNotRemoved);
         break;
     }
     if (!done.IsDone()) return done;
@@ -79,7 +79,7 @@ OperationResult SwapInFreshFolder(const StagedFolder& folder) {
   }
   if (replacing) {
     OperationResult removed = RemoveFolderBelow(folder.aside, folder.staging);
-    if (!removed.IsDone()) return Named(std::move(removed), "新的文件夹已就位，旧的未能删除，下次部署时删除：");
+    if (!removed.IsDone()) return Prefixed(std::move(removed), "新的文件夹已就位，旧的未能删除，下次部署时删除：");
   }
   RemoveEmptyStagingFolder(folder);
   return OperationResult::Done();
