@@ -28,7 +28,7 @@ TEST(FolderSwapPlan, NoTargetsStagingNameIsAnotherTargetsStagingName) {
 }
 
 // Each row is a moment at which a swap of an existing target can be cut short, and what
-// the disk then holds; the plan leaves the old folder or the new one, never a part.
+// the disk then holds; the plan leaves the old folder or the new one, never a mix.
 TEST(FolderSwapPlan, EveryMomentOfASwapEndsInTheOldFolderOrTheNewOne) {
   struct Case {
     const char* moment;
