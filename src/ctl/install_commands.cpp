@@ -72,6 +72,8 @@ int DeployCommand(CtlContext& context, const std::vector<std::string>& positiona
   const auto target = DeploymentTargetOf(context, positionals[0]);
   const OperationResult result = WithDeploymentTurn([&] {
     if (!target) return OperationResult::Refused("没有这个区：" + positionals[0]);
+    OperationResult recovered = RecoverZoneDeployment(layout, *target);
+    if (recovered.outcome == OperationOutcome::Failed) return recovered;
     if (IsZoneDeployed(layout, *target) && !context.commandLine.Flag("redeploy")) {
       return OperationResult::Refused("该区已经部署；要清空该区目录并重新部署，请加 --redeploy");
     }
@@ -90,6 +92,8 @@ int DeployDatabaseCommand(CtlContext& context, const std::vector<std::string>& p
   const OperationResult result = WithDeploymentTurn([&] {
     const auto target = DeploymentTargetOf(context, positionals[0]);
     if (!target) return OperationResult::Refused("没有这个区：" + positionals[0]);
+    OperationResult recovered = RecoverZoneDatabaseDeployment(layout, *target);
+    if (recovered.outcome == OperationOutcome::Failed) return recovered;
     if (IsZoneDatabaseDeployed(layout, *target) && !context.commandLine.Flag("redeploy")) {
       return OperationResult::Refused("该区数据库已经部署；要删除并重新部署，请加 --redeploy");
     }

@@ -5,6 +5,8 @@
 
 #include "deploy/database_backup_move.h"
 #include "deploy/folder_operations.h"
+#include "deploy/folder_swap.h"
+#include "operations/file_failure.h"
 #include "platform/file_system.h"
 #include "platform/folder_copy.h"
 #include "process/process_names.h"
@@ -29,6 +31,20 @@ OperationResult CopyFailure(const platform::FolderCopyResult& copy) {
                                  platform::DescribeSystemError(copy.error));
 }
 
+// Deletes the copies that backups of the database cut short left in the backup folder.
+OperationResult RemoveUnfinishedBackups(const std::string& root, std::string_view databaseName) {
+  const auto entries = platform::ListMatchingEntries(root + "\\*");
+  for (const platform::DirectoryEntry& entry : entries.value_or(std::vector<platform::DirectoryEntry>{})) {
+    if (!entry.attributes.directory || !IsDatabaseBackupStagingName(entry.name, databaseName)) continue;
+    OperationResult removed = RemoveFolderBelow(root + "\\" + entry.name, root);
+    if (!removed.IsDone()) {
+      removed.reason = "上次未完成的备份留下的文件夹未能删除：" + removed.reason;
+      return removed;
+    }
+  }
+  return OperationResult::Done();
+}
+
 void ListOldBackups(const ServerLayout& layout, std::string_view databaseName, int kept, OperationHost& host) {
   const std::vector<std::string> old = BackupsBeyondKept(ListDatabaseBackups(layout, databaseName), kept);
   if (old.empty()) return;
@@ -38,6 +54,10 @@ void ListOldBackups(const ServerLayout& layout, std::string_view databaseName, i
 }
 
 }  // namespace
+
+StagedFolder StagedZoneDatabase(const ServerLayout& layout, std::string_view databaseName) {
+  return StageFolder(layout.mySqlDir + "\\data", layout.mySqlDir + "\\" + kStagingFolderName, databaseName);
+}
 
 std::string CurrentDatabaseBackupStamp() {
   const std::time_t now = std::time(nullptr);
@@ -62,6 +82,8 @@ OperationResult CopyDatabaseAside(const ServerLayout& layout, std::string_view d
                                   std::string* backupName) {
   OperationResult checked = CheckDatabaseAction(databaseName);
   if (!checked.IsDone()) return checked;
+  OperationResult recovered = RecoverStagedFolder(StagedZoneDatabase(layout, databaseName));
+  if (!recovered.IsDone()) return recovered;
   const std::string database = *ZoneDatabasePath(layout.mySqlDir, databaseName);
   if (!IsExistingFolder(database)) {
     return OperationResult::Refused("数据库“" + std::string(databaseName) + "”的文件夹不存在，没有可备份的内容：" +
@@ -73,15 +95,20 @@ OperationResult CopyDatabaseAside(const ServerLayout& layout, std::string_view d
   OperationResult made = MakeFolder(root);
   if (!made.IsDone()) return made;
   if (!IsExistingFolder(root)) return OperationResult::Failed("备份文件夹不是真实的文件夹", root, "");
+  OperationResult cleared = RemoveUnfinishedBackups(root, databaseName);
+  if (!cleared.IsDone()) return cleared;
   std::string name;
   for (int ordinal = 1; name.empty() || platform::QueryPathAttributes(root + "\\" + name); ++ordinal) {
     name = DatabaseBackupName(databaseName, options.stamp, ordinal);
   }
   const std::string backup = root + "\\" + name;
-  const platform::FolderCopyResult copy = platform::CopyFolder(database, backup);
-  if (!copy.ok) {
-    OperationResult failed = CopyFailure(copy);
-    if (IsExistingFolder(backup)) RemoveFolderBelow(backup, root);
+  // Copied under a name no list shows, then named as a backup in one rename: a copy cut
+  // short is never taken for a backup.
+  const std::string staged = root + "\\" + DatabaseBackupStagingName(name);
+  const platform::FolderCopyResult copy = platform::CopyFolder(database, staged);
+  if (!copy.ok || !platform::MoveFolder(staged, backup)) {
+    OperationResult failed = copy.ok ? FileFailure("无法创建备份文件夹", backup) : CopyFailure(copy);
+    if (IsExistingFolder(staged)) RemoveFolderBelow(staged, root);
     return failed;
   }
   host.AppendProgressLine("已备份数据库“" + std::string(databaseName) + "”到 " + backup);
@@ -115,21 +142,28 @@ OperationResult RestoreZoneDatabase(const ServerLayout& layout, std::string_view
                  kRestoreTitle, QuestionKind::YesNo})) {
     return OperationResult::Refused("");
   }
-  const std::string dataFolder = layout.mySqlDir + "\\data";
-  const std::string database = *ZoneDatabasePath(layout.mySqlDir, databaseName);
-  if (IsExistingFolder(database)) {
+  const StagedFolder staged = StagedZoneDatabase(layout, databaseName);
+  OperationResult usable = CheckDeploymentFolder(staged.target);
+  if (usable.IsDone()) usable = RecoverStagedFolder(staged);
+  if (!usable.IsDone()) return Report(host, std::move(usable), kRestoreTitle);
+  const bool replacing = IsExistingFolder(staged.target);
+  if (replacing) {
     OperationResult saved = CopyDatabaseAside(layout, databaseName, options, host);
     if (!saved.IsDone()) {
       saved.reason = "当前数据库未能备份，没有恢复：" + saved.reason;
       return Report(host, std::move(saved), kRestoreTitle);
     }
-    OperationResult removed = RemoveFolderBelow(database, dataFolder);
-    if (!removed.IsDone()) return Report(host, std::move(removed), kRestoreTitle);
-    host.AppendProgressLine("已删除数据库文件夹 " + database);
   }
+  // The backup is copied beside the data folder and takes the database's place whole.
   const platform::FolderCopyResult copy =
-      platform::CopyFolder(DatabaseBackupFolder(layout) + "\\" + std::string(backupName), database);
-  if (!copy.ok) return Report(host, CopyFailure(copy), kRestoreTitle);
+      platform::CopyFolder(DatabaseBackupFolder(layout) + "\\" + std::string(backupName), staged.fresh);
+  if (!copy.ok) {
+    DropFreshFolder(staged);
+    return Report(host, CopyFailure(copy), kRestoreTitle);
+  }
+  OperationResult swapped = SwapInFreshFolder(staged);
+  if (!swapped.IsDone()) return Report(host, std::move(swapped), kRestoreTitle);
+  if (replacing) host.AppendProgressLine("已删除数据库文件夹 " + staged.target);
   host.AppendProgressLine("已用备份 " + std::string(backupName) + " 恢复数据库 " + std::string(databaseName));
   return OperationResult::Done();
 }

@@ -13,6 +13,7 @@
 
 #include "deploy/database_backup_folder.h"
 #include "deploy/database_backup_names.h"
+#include "deploy/folder_swap.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
 #include "settings/server_layout.h"
@@ -26,6 +27,11 @@ struct DatabaseBackupOptions {
   std::string stamp;  // yyyyMMdd-HHmmss of the backup's second
   int kept = kDefaultDatabaseBackupsKept;
 };
+
+// The database folder <MySqlDir>\data\<SqlDBName> and its names in the staging folder
+// beside the data folder, where MySQL doesn't take a folder for a database. Restores and
+// database deployments make the new content there (deploy/folder_swap.h).
+StagedFolder StagedZoneDatabase(const ServerLayout& layout, std::string_view databaseName);
 
 // The stamp of this second in local time.
 std::string CurrentDatabaseBackupStamp();

@@ -7,6 +7,7 @@ namespace velkarn {
 namespace {
 
 constexpr std::size_t kStampLength = 15;  // yyyyMMdd-HHmmss
+constexpr std::string_view kStagingEnding = ".part";
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -49,6 +50,15 @@ std::string DatabaseBackupName(std::string_view databaseName, std::string_view s
 
 bool IsDatabaseBackupName(std::string_view folderName, std::string_view databaseName) {
   return PartsOf(folderName, databaseName).ordinal > 0;
+}
+
+std::string DatabaseBackupStagingName(std::string_view backupName) {
+  return std::string(backupName) + std::string(kStagingEnding);
+}
+
+bool IsDatabaseBackupStagingName(std::string_view folderName, std::string_view databaseName) {
+  if (!folderName.ends_with(kStagingEnding)) return false;
+  return IsDatabaseBackupName(folderName.substr(0, folderName.size() - kStagingEnding.size()), databaseName);
 }
 
 std::string AlternativeBackupName(std::string_view name, int ordinal) {

@@ -22,6 +22,14 @@ std::string DatabaseBackupName(std::string_view databaseName, std::string_view s
 // Whether `folderName` is a backup name of `databaseName`, as DatabaseBackupName makes them.
 bool IsDatabaseBackupName(std::string_view folderName, std::string_view databaseName);
 
+// The name a backup is copied under until the copy is whole: "<backup name>.part". It ends
+// in a letter, so it is never a backup name of any database and no list shows it.
+std::string DatabaseBackupStagingName(std::string_view backupName);
+
+// Whether `folderName` is the name a backup of `databaseName` is copied under: what a
+// backup cut short leaves.
+bool IsDatabaseBackupStagingName(std::string_view folderName, std::string_view databaseName);
+
 // The `ordinal`-th name (2, 3, …) for a folder whose name `name` is taken where it goes:
 // for a backup name, the `ordinal`-th backup name of its database and second, so it stays
 // listed as a backup; for any other name, the name followed by "-<ordinal>".

@@ -2,6 +2,7 @@
 
 #include "deploy/database_backup.h"
 #include "deploy/folder_operations.h"
+#include "deploy/folder_swap.h"
 #include "util/file_utils.h"
 #include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_directory.h"
@@ -29,6 +30,32 @@ OperationResult FirstFailure(OperationResult first, OperationResult second) {
   return first.IsDone() ? std::move(second) : std::move(first);
 }
 
+// The zone directory and its names in the staging folder inside GameServer.
+StagedFolder StagedZoneDirectory(const ServerLayout& layout, const std::string& dir) {
+  return StageFolder(layout.GameServerFolder(), layout.GameServerFolder() + "\\" + kStagingFolderName, dir);
+}
+
+// The new programs in the staging folder: what a zone directory not yet deployed holds
+// (the operator's own files stay, as they did when the template was copied over them),
+// then the template over it.
+OperationResult StageProgramFiles(const std::string& source, const StagedFolder& staged, bool deployed) {
+  OperationResult usable = CheckStagingFolder(staged);
+  if (!usable.IsDone()) return usable;
+  // A missing template fails before anything is copied.
+  if (!IsExistingFolder(source)) return CopyTemplate(source, staged.fresh);
+  if (!deployed && IsExistingFolder(staged.target)) {
+    OperationResult kept = CopyTemplate(staged.target, staged.fresh);
+    if (!kept.IsDone()) return kept;
+  }
+  return CopyTemplate(source, staged.fresh);
+}
+
+// Stops a deployment before its swap: its staged copy is deleted, the old folder stays.
+OperationResult Dropped(const StagedFolder& staged, OperationResult result) {
+  DropFreshFolder(staged);
+  return result;
+}
+
 }  // namespace
 
 int DeploymentPercent(std::int64_t sourceSize, std::int64_t targetSize) {
@@ -50,10 +77,24 @@ bool IsZoneDatabaseDeployed(const ServerLayout& layout, const ZoneDeploymentTarg
   return folder && IsExistingFolder(*folder);
 }
 
+OperationResult RecoverZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
+  const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
+  if (!directory) return OperationResult::Refused(kUnsafeDirMessage);
+  return RecoverStagedFolder(StagedZoneDirectory(layout, target.zone.dir));
+}
+
+OperationResult RecoverZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
+  const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
+  if (!folder) return OperationResult::Refused(kUnsafeDatabaseNameMessage);
+  return RecoverStagedFolder(StagedZoneDatabase(layout, target.databaseName));
+}
+
 OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
                                       OperationHost& host) {
   const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
   if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
+  OperationResult recovered = RecoverZoneDeployment(layout, target);
+  if (!recovered.IsDone()) return Report(host, std::move(recovered));
   if (WhatIsAt(*directory) == PathKind::Nothing) {
     return Report(host, OperationResult::Refused("该区目录未创建，请创建好目录再试！目录名：" + target.zone.dir));
   }
@@ -70,21 +111,25 @@ OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeployme
   const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
   if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
   const std::string source = ProgramTemplateFolder(layout);
-  watch.Started({MeasureFolder(source + "\\"), *directory});
+  const StagedFolder staged = StagedZoneDirectory(layout, target.zone.dir);
+  watch.Started({MeasureFolder(source + "\\"), staged.fresh});
 
-  if (IsZoneDeployed(layout, target)) {
-    host.AppendProgressLine("正在部署：清除旧文件...");
-    OperationResult emptied = EmptyFolderBelow(*directory, layout.GameServerFolder());
-    if (!emptied.IsDone()) return Finish(host, watch, std::move(emptied), "");
-  }
+  OperationResult usable = CheckDeploymentFolder(*directory);
+  if (usable.IsDone()) usable = RecoverStagedFolder(staged);
+  if (!usable.IsDone()) return Finish(host, watch, std::move(usable), "");
+  const bool deployed = IsZoneDeployed(layout, target);
   host.AppendProgressLine("正在部署：创建ACCSERVER帐号服务器...");
-  OperationResult copied = CopyTemplate(source, *directory);
-  // A refused copy wrote nothing, and the configuration files would go where it refused to.
-  if (copied.outcome == OperationOutcome::Refused) return Finish(host, watch, std::move(copied), "");
+  OperationResult copied = StageProgramFiles(source, staged, deployed);
+  if (!copied.IsDone()) return Finish(host, watch, Dropped(staged, std::move(copied)), "");
   host.AppendProgressLine("正在部署：创建MSGSERVER游戏服务器...");
   host.AppendProgressLine(kWritingConfig);
-  OperationResult written = WriteZoneConfigForPackage(layout, target.zone, options, host);
-  return Finish(host, watch, FirstFailure(std::move(copied), std::move(written)), "服务器部署完成！");
+  OperationResult written = WriteZoneConfigForPackageInto(layout, target.zone, staged.fresh, options, host);
+  if (!written.IsDone()) return Finish(host, watch, Dropped(staged, std::move(written)), "");
+  if (deployed) host.AppendProgressLine("正在部署：清除旧文件...");
+  // A link or file that took the zone directory's place since the start is not replaced.
+  usable = CheckDeploymentFolder(*directory);
+  if (!usable.IsDone()) return Finish(host, watch, Dropped(staged, std::move(usable)), "");
+  return Finish(host, watch, SwapInFreshFolder(staged), "服务器部署完成！");
 }
 
 OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
@@ -92,6 +137,7 @@ OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const 
   const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
   if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
   OperationResult usable = CheckDeploymentFolder(*folder);
+  if (usable.IsDone()) usable = RecoverZoneDatabaseDeployment(layout, target);
   if (!usable.IsDone()) return Report(host, std::move(usable));
   if (!IsExistingFolder(*folder)) return OperationResult::Done();
   if (!host.Ask({"该区数据库已经部署，是否重新部署该区服？", kDeployTitle}) ||
@@ -106,9 +152,14 @@ OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const Zone
   const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
   if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
   const std::string source = DatabaseTemplateFolder(layout);
-  watch.Started({MeasureFolder(source + "\\"), *folder});
+  const StagedFolder staged = StagedZoneDatabase(layout, target.databaseName);
+  watch.Started({MeasureFolder(source + "\\"), staged.fresh});
 
-  if (IsExistingFolder(*folder)) {
+  OperationResult usable = CheckDeploymentFolder(*folder);
+  if (usable.IsDone()) usable = RecoverStagedFolder(staged);
+  if (!usable.IsDone()) return Finish(host, watch, std::move(usable), "");
+  const bool replacing = IsExistingFolder(*folder);
+  if (replacing) {
     host.AppendProgressLine("正在部署：备份数据库...");
     OperationResult saved = CopyDatabaseAside(layout, target.databaseName,
                                               {CurrentDatabaseBackupStamp(), target.databaseBackupsKept}, host);
@@ -116,16 +167,19 @@ OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const Zone
       saved.reason = "数据库未能备份，没有重新部署，数据库未改动：" + saved.reason;
       return Finish(host, watch, std::move(saved), "");
     }
-    host.AppendProgressLine("正在部署：清除数据库旧文件...");
-    OperationResult removed = RemoveFolderBelow(*folder, layout.mySqlDir + "\\data");
-    if (!removed.IsDone()) return Finish(host, watch, std::move(removed), "");
   }
   host.AppendProgressLine("正在部署：创建数据库...");
-  OperationResult copied = CopyTemplate(source, *folder);
-  if (copied.outcome == OperationOutcome::Refused) return Finish(host, watch, std::move(copied), "");
+  OperationResult copied = CheckStagingFolder(staged);
+  if (copied.IsDone()) copied = CopyTemplate(source, staged.fresh);
+  if (!copied.IsDone()) return Finish(host, watch, Dropped(staged, std::move(copied)), "");
+  if (replacing) host.AppendProgressLine("正在部署：清除数据库旧文件...");
+  usable = CheckDeploymentFolder(*folder);
+  if (!usable.IsDone()) return Finish(host, watch, Dropped(staged, std::move(usable)), "");
+  OperationResult swapped = SwapInFreshFolder(staged);
+  if (!swapped.IsDone()) return Finish(host, watch, std::move(swapped), "");
   host.AppendProgressLine(kWritingConfig);
   OperationResult written = WriteZoneConfigForPackage(layout, target.zone, options, host);
-  return Finish(host, watch, FirstFailure(std::move(copied), std::move(written)), "数据库部署完成！");
+  return Finish(host, watch, std::move(written), "数据库部署完成！");
 }
 
 OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost& host) {
@@ -137,6 +191,16 @@ OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost
     const std::string name = RecordFromSnapshot(registry, section).sqlDbName;
     // An empty name stands for the data folder itself, which exists: nothing to copy.
     const std::string folder = layout.mySqlDir + "\\data\\" + name;
+    const StagedFolder staged = StagedZoneDatabase(layout, name);
+    if (ZoneDatabasePath(layout.mySqlDir, name)) {
+      // A database that a run cut short renamed aside is back before it is looked for.
+      OperationResult recovered = RecoverStagedFolder(staged);
+      if (!recovered.IsDone()) {
+        host.AppendProgressLine("未部署数据库“" + name + "”：" + recovered.reason + recovered.path);
+        outcome = FirstFailure(std::move(outcome), std::move(recovered));
+        continue;
+      }
+    }
     const PathKind present = WhatIsAt(folder);
     if (present == PathKind::Folder) continue;
     if (present != PathKind::Nothing) {
@@ -151,7 +215,9 @@ OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost
       continue;
     }
     host.AppendProgressLine("正在部署数据库：" + name);
-    outcome = FirstFailure(std::move(outcome), CopyTemplate(source, folder));
+    OperationResult copied = CheckStagingFolder(staged);
+    if (copied.IsDone()) copied = CopyTemplate(source, staged.fresh);
+    outcome = FirstFailure(std::move(outcome), copied.IsDone() ? SwapInFreshFolder(staged) : Dropped(staged, copied));
   }
   if (!outcome.IsDone()) return Report(host, std::move(outcome), "部署失败");
   host.Tell({completion, "", NoticeKind::Plain});

@@ -2,6 +2,7 @@
 
 #include "gui/window_operation_host.h"
 #include "util/file_utils.h"
+#include "zones/zone_directory.h"
 #include "zones/zone_listing.h"
 #include "zones/zone_registry.h"
 #include "zones/zone_rules.h"
@@ -101,7 +102,8 @@ ZoneEditor::ZoneEditor(ZoneEditorLinks links, ZoneEditorMode mode, ZoneTarget cu
       fields_(std::make_unique<Fields>(*window_)) {
   Fields& f = *fields_;
   f.sqlPass.SetText(links_.settings.defaultDatabasePassword);
-  for (const std::string& name : SubdirectoryNames(links_.settings.Layout().GameServerFolder() + "\\")) {
+  const std::string gameServer = links_.settings.Layout().GameServerFolder();
+  for (const std::string& name : ZoneFolderNames(SubdirectoryNames(gameServer + "\\"))) {
     f.dir.AddItem(name);
   }
   if (mode_ == ZoneEditorMode::Modify) FillForModify();

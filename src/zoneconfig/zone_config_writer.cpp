@@ -121,6 +121,37 @@ void AssignZoneIcon(const ServerLayout& layout, const std::string& zoneDirectory
   failed.Check(platform::ReplaceFileBytes(target, *bytes), target);
 }
 
+// One writer run into `zoneDirectory`, the zone's own directory or a copy of it.
+OperationResult WriteZoneConfigFiles(const ServerLayout& layout, const ZoneTarget& zone, ZoneConfigWriter writer,
+                                     const std::string& zoneDirectory, ZoneConfigOptions& options,
+                                     OperationHost& host) {
+  RunInputs inputs(layout, zone, options);
+  FailedWrites failed;
+  PendingProfileWrites pending;
+  for (const ZoneConfigStep& step : WriterSteps(writer)) {
+    if (const auto* write = std::get_if<ProfileWriteStep>(&step)) {
+      pending.Add(zoneDirectory + std::string(write->file), *write, ResolveValue(write->value, inputs));
+      continue;
+    }
+    pending.Flush(failed);
+    if (const auto* cfg = std::get_if<GameServerCfgStep>(&step)) {
+      const std::string path = zoneDirectory + std::string(cfg->file);
+      failed.Check(platform::ReplaceFileBytes(path, GameServerCfgContent(inputs)), path);
+    } else if (const auto* pause = std::get_if<PauseStep>(&step)) {
+      host.Pause(pause->milliseconds);
+    } else if (const auto* call = std::get_if<CallStep>(&step)) {
+      if (!CallConditionHolds(call->condition, inputs)) continue;
+      switch (call->call) {
+        case ZoneConfigCall::PatchMsgServerPort: PatchMsgServerPort(zoneDirectory, inputs, failed); break;
+        case ZoneConfigCall::WriteShellFiles: WriteShellFiles(zoneDirectory, inputs, failed); break;
+        case ZoneConfigCall::AssignZoneIcon: AssignZoneIcon(layout, zoneDirectory, inputs, failed); break;
+      }
+    }
+  }
+  pending.Flush(failed);
+  return failed.Result(host);
+}
+
 }  // namespace
 
 OperationResult WriteZoneConfig(const ServerLayout& layout, const ZoneTarget& zone, ZoneConfigWriter writer,
@@ -130,36 +161,20 @@ OperationResult WriteZoneConfig(const ServerLayout& layout, const ZoneTarget& zo
   if (!zoneDirectory) {
     return Report(host, OperationResult::Refused("区服目录名不可用，配置文件未写入：" + zone.dir));
   }
-  RunInputs inputs(layout, zone, options);
-  FailedWrites failed;
-  PendingProfileWrites pending;
-  for (const ZoneConfigStep& step : WriterSteps(writer)) {
-    if (const auto* write = std::get_if<ProfileWriteStep>(&step)) {
-      pending.Add(*zoneDirectory + std::string(write->file), *write, ResolveValue(write->value, inputs));
-      continue;
-    }
-    pending.Flush(failed);
-    if (const auto* cfg = std::get_if<GameServerCfgStep>(&step)) {
-      const std::string path = *zoneDirectory + std::string(cfg->file);
-      failed.Check(platform::ReplaceFileBytes(path, GameServerCfgContent(inputs)), path);
-    } else if (const auto* pause = std::get_if<PauseStep>(&step)) {
-      host.Pause(pause->milliseconds);
-    } else if (const auto* call = std::get_if<CallStep>(&step)) {
-      if (!CallConditionHolds(call->condition, inputs)) continue;
-      switch (call->call) {
-        case ZoneConfigCall::PatchMsgServerPort: PatchMsgServerPort(*zoneDirectory, inputs, failed); break;
-        case ZoneConfigCall::WriteShellFiles: WriteShellFiles(*zoneDirectory, inputs, failed); break;
-        case ZoneConfigCall::AssignZoneIcon: AssignZoneIcon(layout, *zoneDirectory, inputs, failed); break;
-      }
-    }
-  }
-  pending.Flush(failed);
-  return failed.Result(host);
+  return WriteZoneConfigFiles(layout, zone, writer, *zoneDirectory, options, host);
 }
 
 OperationResult WriteZoneConfigForPackage(const ServerLayout& layout, const ZoneTarget& zone,
                                           ZoneConfigOptions& options, OperationHost& host) {
   return WriteZoneConfig(layout, zone, WriterForPackageLabel(ReadPackageLabel(layout)), options, host);
+}
+
+OperationResult WriteZoneConfigForPackageInto(const ServerLayout& layout, const ZoneTarget& zone,
+                                              const std::string& folder, ZoneConfigOptions& options,
+                                              OperationHost& host) {
+  const ZoneConfigWriter writer = WriterForPackageLabel(ReadPackageLabel(layout));
+  if (writer == ZoneConfigWriter::None) return OperationResult::Done();
+  return WriteZoneConfigFiles(layout, zone, writer, folder, options, host);
 }
 
 }  // namespace velkarn

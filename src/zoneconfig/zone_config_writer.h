@@ -24,4 +24,11 @@ OperationResult WriteZoneConfig(const ServerLayout& layout, const ZoneTarget& zo
 OperationResult WriteZoneConfigForPackage(const ServerLayout& layout, const ZoneTarget& zone,
                                           ZoneConfigOptions& options, OperationHost& host);
 
+// The same, with the files written into `folder`, which holds a copy of the zone
+// directory's files: a deployment writes them into the copy it stages before that takes
+// the zone directory's place. The values are the zone's, as for its own directory.
+OperationResult WriteZoneConfigForPackageInto(const ServerLayout& layout, const ZoneTarget& zone,
+                                              const std::string& folder, ZoneConfigOptions& options,
+                                              OperationHost& host);
+
 }  // namespace velkarn

@@ -28,7 +28,7 @@ ZoneConsistencyInput ReadZoneConsistencyInput(const ServerLayout& layout) {
     }
     input.zones.push_back(std::move(zone));
   }
-  input.zoneFolders = SubdirectoryNames(layout.GameServerFolder());
+  input.zoneFolders = ZoneFolderNames(SubdirectoryNames(layout.GameServerFolder()));
   return input;
 }
 

@@ -13,8 +13,15 @@ bool IsSingleFolderName(std::string_view name) {
   return true;
 }
 
+bool IsStagingFolderName(std::string_view name) { return EqualsIgnoringAsciiCase(name, kStagingFolderName); }
+
+std::vector<std::string> ZoneFolderNames(std::vector<std::string> folderNames) {
+  std::erase_if(folderNames, [](const std::string& name) { return IsStagingFolderName(name); });
+  return folderNames;
+}
+
 std::optional<std::string> ZoneDirectoryPath(std::string_view serverRoot, std::string_view dir) {
-  if (!IsSingleFolderName(dir)) return std::nullopt;
+  if (!IsSingleFolderName(dir) || IsStagingFolderName(dir)) return std::nullopt;
   std::string path(serverRoot);
   path += "\\GameServer\\";
   path += dir;

@@ -128,16 +128,17 @@ expect 1 deploy 3
 contains "$tmp/err" "该区目录未创建，请创建好目录再试！目录名：3区"
 absent "$root/GameServer/3区"
 
-# A deployment killed half way: the list shows the zone as the disk has it, and the next
-# deployment completes the copy.
+# A deployment killed half way: the copy goes to the staging folder, so the list shows
+# the zone as the disk has it, and the next deployment completes the copy.
 mkdir -p "$root/Tool/模板/Gameserver/data"
 for i in $(seq 2000); do printf 'file %s\r\n' "$i" >"$root/Tool/模板/Gameserver/data/$i.dat"; done
 "${run[@]}" deploy 2 --settings "$(winpath "$tmp/settings.ini")" >/dev/null 2>&1 &
 deploy_pid=$!
-for _ in $(seq 100); do [[ -d $root/GameServer/2区/Gameserver/data ]] && break; sleep 0.1; done
+staged="$root/GameServer/.velkarn-staging/2区.new/Gameserver/data"
+for _ in $(seq 100); do [[ -d $staged ]] && break; sleep 0.1; done
 pkill -9 -f 'velkarnctl.exe deploy 2'
 wait "$deploy_pid" 2>/dev/null
-copied=$(find "$root/GameServer/2区/Gameserver/data" -name '*.dat' 2>/dev/null | wc -l)
+copied=$(find "$staged" "$root/GameServer/2区/Gameserver/data" -name '*.dat' 2>/dev/null | wc -l)
 ((copied < 2000)) || fail "the deployment was not interrupted (copied $copied files)"
 expect 0 zones list
 if [[ -f $root/GameServer/2区/Gameserver/config.ini ]]; then state=已部署; flag=--redeploy; else state=未部署; flag=; fi

@@ -47,6 +47,31 @@ TEST(DatabaseBackupNames, OnlyNamesMadeForTheDatabaseAreItsBackups) {
   EXPECT_FALSE(IsDatabaseBackupName("-20261215-212523", ""));
 }
 
+// A backup is copied under "<name>.part": what a backup cut short leaves is recognised as
+// its database's, and is never listed among the backups.
+TEST(DatabaseBackupNames, ABackupsCopyInProgressIsRecognisedAndNeverListed) {
+  EXPECT_EQ(DatabaseBackupStagingName("top1-20261215-212523-2"), "top1-20261215-212523-2.part");
+  struct Case {
+    const char* name;
+    bool staging;  // of top1
+  };
+  const Case cases[] = {
+      {"top1-20261215-212523.part", true},    {"top1-20261215-212523-2.part", true},
+      {"top1-20261215-212523", false},        {"top2-20261215-212523.part", false},
+      {"top1-20261215-212523.part.part", false}, {"top1.part", false},
+      {"top1-20261215-212523-1.part", false}, {"notes.part", false},
+      {"top1-20261215-212523.PART", false},   {".part", false},
+  };
+  std::vector<std::string> folders;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsDatabaseBackupStagingName(c.name, "top1"), c.staging);
+    folders.push_back(c.name);
+  }
+  EXPECT_EQ(DatabaseBackupsNewestFirst(folders, "top1"), (std::vector<std::string>{"top1-20261215-212523"}));
+  EXPECT_TRUE(DatabaseBackupsNewestFirst(folders, "top1-20261215-212523").empty());
+}
+
 TEST(DatabaseBackupNames, AMovedFolderWhoseNameIsTakenGetsTheNextNameOfItsKind) {
   struct Case {
     const char* name;

@@ -174,6 +174,43 @@ TEST_F(DatabaseBackupTest, ADeclinedRestoreChangesNothing) {
   EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
 }
 
+// What a backup cut short left is never listed, and the next backup of the same database
+// deletes it; another database's is left alone.
+TEST_F(DatabaseBackupTest, ABackupCutShortIsNeverListedAndTheNextOneRemovesIt) {
+  WriteFixtureFolder(Backups() + "\\top1-20261215-101400.part", {{"cq_user.MYD", "half"}});
+  WriteFixtureFolder(Backups() + "\\top2-20261215-101400.part", {{"cq_user.MYD", "another zone's"}});
+  EXPECT_TRUE(ListDatabaseBackups(layout_, "top1").empty());
+
+  ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
+
+  EXPECT_FALSE(PathExists(Backups() + "\\top1-20261215-101400.part"));
+  EXPECT_FALSE(PathExists(Backups() + "\\top1-20261215-101500.part"));
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top2-20261215-101400.part"), (FolderFiles{{"cq_user.MYD", "another zone's"}}));
+  EXPECT_EQ(ListDatabaseBackups(layout_, "top1"), (std::vector<std::string>{"top1-20261215-101500"}));
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20261215-101500"), original_);
+}
+
+// A restore cut short after it renamed the database aside: the next restore puts the
+// database back, backs it up and restores over it.
+TEST_F(DatabaseBackupTest, ARestoreCutShortBetweenItsRenamesLeavesTheDatabaseForTheNext) {
+  ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
+  WriteFixtureFile(Database() + "\\cq_user.MYD", "changed by the game");
+  const FolderFiles changed = ReadFixtureFolder(Database());
+  const std::string staging = layout_.mySqlDir + "\\.velkarn-staging";
+  ASSERT_TRUE(CreateDirectoryPath(staging));
+  ASSERT_TRUE(platform::MoveFolder(Database(), staging + "\\top1.old"));
+  WriteFixtureFolder(staging + "\\top1.new", {{"cq_user.MYD", "half"}});
+
+  RecordingHost host;
+  host.AnswerNext(true);
+  const OperationResult result = RestoreZoneDatabase(layout_, "top1", "top1-20261215-101500", At("20261215-101700"), host);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_EQ(ReadFixtureFolder(Database()), original_);
+  EXPECT_EQ(ReadFixtureFolder(Backups() + "\\top1-20261215-101700"), changed);
+  EXPECT_FALSE(PathExists(staging));
+}
+
 TEST_F(DatabaseBackupTest, BackupsOfOneSecondGetNumberedNames) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(BackUpZoneDatabase(layout_, "top1", At("20261215-101500"), host_).IsDone());
   EXPECT_EQ(ListDatabaseBackups(layout_, "top1"),
@@ -303,10 +340,11 @@ TEST_F(DatabaseRedeploymentTest, TheDatabaseIsBackedUpBeforeItIsReplaced) {
   EXPECT_EQ(ReadFixtureFolder(Backups() + "\\" + backups[0]), original_);
   EXPECT_EQ(ReadFixtureFolder(Database()), (FolderFiles{{"cq_user.MYD", "template"}}));
   const std::vector<std::string> lines = Lines(host_, "line ");
-  ASSERT_GE(lines.size(), 3u);
+  ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "正在部署：备份数据库...");
   EXPECT_EQ(lines[1], "已备份数据库“top1”到 " + Backups() + "\\" + backups[0]);
-  EXPECT_EQ(lines[2], "正在部署：清除数据库旧文件...");
+  EXPECT_EQ(lines[2], "正在部署：创建数据库...");
+  EXPECT_EQ(lines[3], "正在部署：清除数据库旧文件...");
 }
 
 TEST_F(DatabaseRedeploymentTest, ABackupThatCantBeMadeStopsTheRedeploymentWithTheDatabaseUntouched) {

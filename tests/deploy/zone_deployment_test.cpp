@@ -71,6 +71,9 @@ class ZoneDeploymentTest : public ::testing::Test {
   // The file whose presence makes the zone's programs deployed.
   std::string ZoneConfig() const { return ZoneFolder() + "\\Gameserver\\config.ini"; }
   std::string DatabaseFolder() const { return layout_.mySqlDir + "\\data\\top1"; }
+  // Where deployments stage the zone directories' new content.
+  std::string Staging() const { return layout_.GameServerFolder() + "\\.velkarn-staging"; }
+  std::string DatabaseStaging() const { return layout_.mySqlDir + "\\.velkarn-staging"; }
 
   ScratchDirectory scratch_{"zone-deployment"};
   ServerLayout layout_;
@@ -96,12 +99,13 @@ TEST_F(ZoneDeploymentTest, AFirstDeploymentCopiesTheTemplateOverWhatIsThere) {
                                                             "正在部署：正在写入配置数据..."}));
   ASSERT_EQ(watch_.started.size(), 1u);
   EXPECT_EQ(watch_.started[0].sourceSize, 3 + 7);
-  EXPECT_EQ(watch_.started[0].target, ZoneFolder());
+  EXPECT_EQ(watch_.started[0].target, Staging() + "\\1区.new");
   EXPECT_EQ(watch_.ended, 1);
   EXPECT_EQ(host_.log.back(), "tell 部署完成|服务器部署完成！");
+  EXPECT_FALSE(PathExists(Staging()));
 }
 
-TEST_F(ZoneDeploymentTest, ARedeploymentEmptiesTheZoneFolderFirst) {
+TEST_F(ZoneDeploymentTest, ARedeploymentReplacesTheZoneFolderWhole) {
   WriteFixtureFile(ZoneFolder() + "\\only-old.txt", "old");
   MakeFixtureDirectory(ZoneFolder() + "\\Gameserver");
   WriteFixtureFile(ZoneConfig(), "[old]\r\n");
@@ -114,7 +118,8 @@ TEST_F(ZoneDeploymentTest, ARedeploymentEmptiesTheZoneFolderFirst) {
   EXPECT_EQ(host_.log.front(), "ask 区服部署|该区已经部署，是否重新部署该区服？");
   EXPECT_FALSE(PathExists(ZoneFolder() + "\\only-old.txt"));
   EXPECT_EQ(ReadFixtureFile(ZoneFolder() + "\\Gameserver\\config.ini").substr(0, 5), "[cfg]");
-  EXPECT_EQ(Lines(host_, "line ").front(), "正在部署：清除旧文件...");
+  EXPECT_EQ(Lines(host_, "line ").back(), "正在部署：清除旧文件...");
+  EXPECT_FALSE(PathExists(Staging()));
 }
 
 TEST_F(ZoneDeploymentTest, WhatKeepsAZoneFromBeingDeployedIsToldAndNothingIsCopied) {
@@ -179,7 +184,7 @@ TEST_F(ZoneDeploymentTest, ADeployedDatabaseIsAskedAboutTwiceThenReplaced) {
   EXPECT_EQ(lines[0], "正在部署：备份数据库...");
   EXPECT_TRUE(lines[1].starts_with("已备份数据库“top1”到 " + layout_.mySqlDir + "Backup\\top1-")) << lines[1];
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
-            (std::vector<std::string>{"正在部署：清除数据库旧文件...", "正在部署：创建数据库...",
+            (std::vector<std::string>{"正在部署：创建数据库...", "正在部署：清除数据库旧文件...",
                                       "正在部署：正在写入配置数据..."}));
   EXPECT_EQ(host_.log.back(), "tell 部署完成|数据库部署完成！");
 }
@@ -262,6 +267,94 @@ TEST_F(ZoneDeploymentTest, DeployingAllDatabasesCopiesOnlyMissingFoldersOnceAndS
   const std::string skipped = "跳过数据库“linked”：“" + linked + "”是交接点或符号链接，部署不会通过它写入它指向的文件夹";
   EXPECT_EQ(Lines(host_, "line "), (std::vector<std::string>{"正在部署数据库：top1", skipped, "正在部署数据库：top3"}));
   EXPECT_EQ(host_.log.back(), "tell |操作完成\r\n" + skipped);
+}
+
+// The moments a deployment can be cut short at, as the disk shows them afterwards; the
+// next deployment's first step leaves the zone folder wholly the old or the new one.
+TEST_F(ZoneDeploymentTest, WhatADeploymentCutShortLeftIsPutBackBeforeTheNextOne) {
+  const FolderFiles oldFiles{{"Gameserver\\config.ini", "[old]\r\n"}, {"only-old.txt", "old"}};
+  const FolderFiles newFiles{{"Gameserver\\config.ini", "[cfg]\r\n"}};
+  struct Case {
+    const char* moment;
+    std::vector<std::pair<std::string, FolderFiles>> folders;  // below GameServer
+    FolderFiles zoneFolder;                                    // after the questions
+  };
+  const Case cases[] = {
+      {"during the copy", {{"1区", oldFiles}, {".velkarn-staging\\1区.new", {{"ACCServer\\part.exe", "ac"}}}}, oldFiles},
+      {"after the old folder was renamed aside",
+       {{".velkarn-staging\\1区.old", oldFiles}, {".velkarn-staging\\1区.new", newFiles}}, oldFiles},
+      {"after the new folder took the place", {{"1区", newFiles}, {".velkarn-staging\\1区.old", oldFiles}}, newFiles},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    ASSERT_TRUE(RemoveDirectoryTree(ZoneFolder()));
+    for (const auto& [folder, files] : c.folders) {
+      for (const auto& [name, bytes] : files) {
+        const std::string path = layout_.GameServerFolder() + "\\" + folder + "\\" + name;
+        MakeFixtureDirectory(path.substr(0, path.rfind('\\')));
+        WriteFixtureFile(path, bytes);
+      }
+    }
+    RecordingHost host;
+    host.AnswerNext(false);
+    EXPECT_FALSE(ConfirmZoneDeployment(layout_, target_, host).IsDone()) << "declined";
+    EXPECT_EQ(Lines(host, "ask "), std::vector<std::string>{"区服部署|该区已经部署，是否重新部署该区服？"});
+    EXPECT_EQ(ReadFixtureFolder(ZoneFolder()), c.zoneFolder);
+    EXPECT_FALSE(PathExists(Staging()));
+  }
+}
+
+TEST_F(ZoneDeploymentTest, ALeftoverHeldOpenIsNamedAndTheZoneFolderKeepsItsFiles) {
+  WriteFixtureFile(ZoneFolder() + "\\only-old.txt", "old");
+  const std::string leftover = Staging() + "\\1区.new";
+  MakeFixtureDirectory(leftover);
+  WriteFixtureFile(leftover + "\\held.dat", "held");
+  HeldOpenFile held(leftover + "\\held.dat");
+
+  EXPECT_EQ(ConfirmZoneDeployment(layout_, target_, host_).outcome, OperationOutcome::Failed);
+  const OperationResult run = RunZoneDeployment(layout_, target_, options_, host_, watch_);
+
+  EXPECT_EQ(run.outcome, OperationOutcome::Failed);
+  EXPECT_EQ(run.path, leftover);
+  ASSERT_EQ(host_.notices.size(), 2u);
+  for (const auto& notice : host_.notices) {
+    EXPECT_NE(notice.text.find("上次未完成的部署留下的文件夹未能删除"), std::string::npos) << notice.text;
+    EXPECT_NE(notice.text.find(leftover), std::string::npos) << notice.text;
+  }
+  EXPECT_EQ(ReadFixtureFolder(ZoneFolder()), (FolderFiles{{"only-old.txt", "old"}}));
+}
+
+// A copy that fails half way changes nothing: the deployment before it stays whole.
+TEST_F(ZoneDeploymentTest, AFailedCopyLeavesTheDeployedZoneAsItWas) {
+  MakeFixtureDirectory(ZoneFolder() + "\\Gameserver");
+  WriteFixtureFile(ZoneConfig(), "[old]\r\n");
+  const FolderFiles before = ReadFixtureFolder(ZoneFolder());
+  HeldOpenFile unreadable(ProgramTemplateFolder(layout_) + "\\ACCServer\\AccountServer.exe");
+
+  const OperationResult result = RunZoneDeployment(layout_, target_, options_, host_, watch_);
+
+  EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+  EXPECT_EQ(ReadFixtureFolder(ZoneFolder()), before);
+  EXPECT_FALSE(PathExists(Staging()));
+  EXPECT_EQ(std::count(host_.log.begin(), host_.log.end(), "tell 部署完成|服务器部署完成！"), 0);
+}
+
+// "部署所有区MYSQL" after a redeployment cut short between its renames: the database
+// renamed aside is put back and kept, not replaced by the template.
+TEST_F(ZoneDeploymentTest, DeployingAllDatabasesPutsBackADatabaseRenamedAside) {
+  WriteFixtureFile(layout_.RegistryPath(), "[1]\r\nDir=1区\r\nSqlDBName=top1\r\n");
+  MakeFixtureDirectory(DatabaseStaging() + "\\top1.old");
+  WriteFixtureFile(DatabaseStaging() + "\\top1.old\\own.MYD", "own");
+  MakeFixtureDirectory(DatabaseStaging() + "\\top1.new");
+  WriteFixtureFile(DatabaseStaging() + "\\top1.new\\cq_user.MYD", "part");
+
+  const OperationResult result = DeployAllZoneDatabases(layout_, host_);
+
+  EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
+  EXPECT_EQ(ReadFixtureFolder(DatabaseFolder()), (FolderFiles{{"own.MYD", "own"}}));
+  EXPECT_FALSE(PathExists(DatabaseStaging()));
+  EXPECT_TRUE(Lines(host_, "line ").empty());
+  EXPECT_EQ(host_.log.back(), "tell |操作完成");
 }
 
 TEST_F(ZoneDeploymentTest, OnlyOneDeploymentRunsAtATime) {

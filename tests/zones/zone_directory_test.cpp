@@ -30,11 +30,20 @@ TEST(ZoneDirectory, PathOnlyForNamesOfOneFolder) {
       {"C:", std::nullopt},
       {"C:\\Windows", std::nullopt},
       {"\\", std::nullopt},
+      // The folder where deployments stage their copies, in any case.
+      {".velkarn-staging", std::nullopt},
+      {".VELKARN-Staging", std::nullopt},
+      {".velkarn-staging2", "D:\\魔域\\GameServer\\.velkarn-staging2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.dir));
     EXPECT_EQ(ZoneDirectoryPath("D:\\魔域", c.dir), c.expected);
   }
+}
+
+TEST(ZoneDirectory, TheStagingFolderIsNoZoneFolder) {
+  EXPECT_EQ(ZoneFolderNames({"1区", ".velkarn-staging", "2区", ".Velkarn-Staging", "velkarn-staging"}),
+            (std::vector<std::string>{"1区", "2区", "velkarn-staging"}));
 }
 
 }  // namespace
