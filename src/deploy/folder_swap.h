@@ -37,9 +37,8 @@ OperationResult RecoverStagedFolder(const StagedFolder& folder);
 
 // Puts the fresh copy in the target's place: the old content (if any) renamed aside, the
 // fresh copy renamed into the target's place (its parent made when missing), the old
-// content deleted. When the
-// fresh copy can't take the place, the old content is renamed back and the fresh copy
-// deleted. A failure to delete the old content after the new took its place is named;
+// content deleted. When the fresh copy can't take the place, the old content is renamed
+// back and the fresh copy deleted. A failure to delete the old content after the new took its place is named;
 // the next run deletes it.
 OperationResult SwapInFreshFolder(const StagedFolder& folder);
 
