@@ -3,6 +3,7 @@
 #include "ctl/command_support.h"
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
+#include "deploy/mysql_reinstall.h"
 #include "packages/download_job.h"
 #include "operations/forwarding_host.h"
 #include "process/server_services.h"

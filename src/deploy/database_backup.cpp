@@ -9,7 +9,7 @@
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
 #include "platform/folder_copy.h"
-#include "process/process_names.h"
+#include "process/server_services.h"
 #include "zones/zone_directory.h"
 
 namespace velkarn {
@@ -17,12 +17,10 @@ namespace {
 
 constexpr char kRestoreTitle[] = "恢复数据库";
 
-bool MySqlRunning() { return ProcessRunning("mysqld-nt.exe") || ProcessRunning("mysqld.exe"); }
-
 // The checks both actions share: a database name of its own and MySQL stopped.
 OperationResult CheckDatabaseAction(std::string_view databaseName) {
   if (!IsSingleFolderName(databaseName)) return OperationResult::Refused(kUnsafeDatabaseNameMessage);
-  if (MySqlRunning()) return OperationResult::Refused(kMySqlRunningBackupText);
+  if (MySqlFilesInUse()) return OperationResult::Refused(kMySqlRunningBackupText);
   return OperationResult::Done();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/service_page.h"
 
+#include "deploy/mysql_reinstall.h"
 #include "gui/download_window.h"
 #include "gui/window_operation_host.h"
 #include "operations/forwarding_host.h"

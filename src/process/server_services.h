@@ -1,7 +1,6 @@
 #pragma once
 // The shared MySQL server and the small web server: their status by process name, start,
-// stop, the reinstallation of MySQL from the package's MYSQL.dat, and the first-time
-// download of the web server program.
+// stop, and the first-time download of the web server program.
 
 #include <functional>
 #include <string>
@@ -16,9 +15,14 @@ namespace velkarn {
 inline constexpr char kMySqlProcessName[] = "mysqld-nt.exe";
 inline constexpr char kWebServerProcessName[] = "ZeRovOduder.exe";
 
-// Whether a server process runs, by its executable name.
+// Whether a server process runs, by its executable name compared exactly: what the status
+// displays show and what a zone start requires of MySQL.
 bool MySqlRunning();
 bool WebServerRunning();
+
+// Whether a MySQL server of either program name ("mysqld-nt.exe", "mysqld.exe") runs, so
+// that its database files may be open: backups and restores wait for none.
+bool MySqlFilesInUse();
 
 // Refused with its box when "<MySqlDir>\bin\mysqld.exe" is missing; otherwise starts
 // "强制启动.exe" in the MySQL folder, waits 3 s and tells the host MySQL's state.
@@ -26,16 +30,6 @@ OperationResult StartMySql(const ServerLayout& layout, OperationHost& host);
 
 // Ends one MySQL server process, waits 3 s and tells the host MySQL's state.
 OperationResult StopMySql(OperationHost& host);
-
-// Stops MySQL, deletes the MySQL folder (only a real folder strictly below a drive root
-// that doesn't hold the server root), unpacks MYSQL.dat into "D:\" and starts MySQL again,
-// with its lines in the notes box (host.ShowNotes). The database backups survive it: refused while the
-// backup folder lies within the MySQL folder, and before anything is stopped or deleted
-// the backups earlier versions left in <MySqlDir>\backup are moved into the backup folder
-// (a failed move ends the reinstallation with nothing deleted). The notes name the zone
-// databases the deletion takes with it. A deletion that is refused or fails is told, and
-// the steps after it still run.
-OperationResult ReinstallMySql(const ServerLayout& layout, OperationHost& host);
 
 struct WebServerDownload {
   std::string manifestAddress;

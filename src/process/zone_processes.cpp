@@ -2,6 +2,7 @@
 
 #include "platform/processes.h"
 #include "process/process_names.h"
+#include "process/server_services.h"
 #include "util/file_utils.h"
 #include "util/profile_file.h"
 #include "zones/zone_directory.h"
@@ -49,7 +50,7 @@ OperationResult StartZoneAccServer(const ServerLayout& layout, const std::string
   if (!DirectoryExists(folder + "\\ACCServer") || !DirectoryExists(folder + "\\Gameserver")) {
     return Refuse(host, "该区未部署", kErrorTitle);
   }
-  if (!ProcessRunning("mysqld-nt.exe")) return Refuse(host, "MySQL数据库未能成功连接！", kErrorTitle);
+  if (!MySqlRunning()) return Refuse(host, "MySQL数据库未能成功连接！", kErrorTitle);
   StartInItsFolder(ProfileFile(layout.RegistryPath()).Read(zone.section, "AccServer"));
   host.Pause(IntervalPauseMs(intervals.programSeconds));
   return OperationResult::Done();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "packages/download_job.h"
+#include "deploy/mysql_reinstall.h"
 #include "package_service_client.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
