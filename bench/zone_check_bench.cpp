@@ -10,8 +10,8 @@
 
 #include "platform/file_system.h"
 #include "util/file_utils.h"
-#include "zones/zone_consistency.h"
-#include "zones/zone_consistency_reader.h"
+#include "zoneconfig/zone_consistency.h"
+#include "zoneconfig/zone_consistency_reader.h"
 
 namespace {
 

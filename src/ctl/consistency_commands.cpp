@@ -7,7 +7,7 @@
 #include "net/ipv4_address.h"
 #include "settings/network_settings.h"
 #include "zoneconfig/zone_address_change.h"
-#include "zones/zone_consistency_reader.h"
+#include "zoneconfig/zone_consistency_reader.h"
 
 namespace velkarn::ctl {
 namespace {

@@ -5,7 +5,7 @@
 #include "ctl/json_output.h"
 #include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_listing.h"
-#include "zones/zone_operations.h"
+#include "zoneconfig/zone_operations.h"
 #include "zones/zone_registry.h"
 #include "zones/zone_rules.h"
 

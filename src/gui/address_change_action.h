@@ -6,7 +6,7 @@
 #include "gui/console.h"
 #include "gui/settings_page.h"
 #include "zoneconfig/zone_config_options.h"
-#include "zones/zone_address_values.h"
+#include "zoneconfig/zone_address_values.h"
 #include "gui/zone_list_page.h"
 
 namespace velkarn {

@@ -1,6 +1,6 @@
 #include "gui/consistency_report.h"
 
-#include "zones/zone_consistency_reader.h"
+#include "zoneconfig/zone_consistency_reader.h"
 
 namespace velkarn {
 

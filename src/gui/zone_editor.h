@@ -12,7 +12,7 @@
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
 #include "zoneconfig/zone_config_options.h"
-#include "zones/zone_operations.h"
+#include "zoneconfig/zone_operations.h"
 #include "zones/zone_record.h"
 
 namespace velkarn {

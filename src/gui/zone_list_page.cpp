@@ -6,7 +6,7 @@
 #include "settings/server_config.h"
 #include "util/process_utils.h"
 #include "gui/consistency_report.h"
-#include "zones/zone_address_values.h"
+#include "zoneconfig/zone_address_values.h"
 #include "zones/zone_directory.h"
 #include "zones/zone_listing.h"
 

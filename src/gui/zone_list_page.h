@@ -11,7 +11,7 @@
 #include "operations/busy_zones.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "zones/zone_operations.h"
+#include "zoneconfig/zone_operations.h"
 
 namespace velkarn {
 

@@ -2,7 +2,7 @@
 
 #include "settings/server_config.h"
 #include "zoneconfig/zone_config_writer.h"
-#include "zones/zone_consistency_reader.h"
+#include "zoneconfig/zone_consistency_reader.h"
 
 namespace velkarn {
 namespace {

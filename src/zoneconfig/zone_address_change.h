@@ -9,7 +9,7 @@
 #include "operations/operation_result.h"
 #include "settings/server_layout.h"
 #include "zoneconfig/zone_config_options.h"
-#include "zones/zone_address_values.h"
+#include "zoneconfig/zone_address_values.h"
 #include "zones/zone_record.h"
 
 namespace velkarn {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "settings/server_layout.h"
-#include "zones/zone_consistency.h"
+#include "zoneconfig/zone_consistency.h"
 
 namespace velkarn {
 

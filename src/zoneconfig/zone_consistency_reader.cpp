@@ -1,4 +1,4 @@
-#include "zones/zone_consistency_reader.h"
+#include "zoneconfig/zone_consistency_reader.h"
 
 #include "platform/file_system.h"
 #include "util/file_utils.h"

@@ -1,7 +1,7 @@
 // The consistency check over what was read of the zones: two zones whose files agree with
 // the registry give no finding; each planted fault gives its own findings and no others.
 
-#include "zones/zone_consistency.h"
+#include "zoneconfig/zone_consistency.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zones/zone_consistency.h"
+#include "zoneconfig/zone_consistency.h"
 
 namespace velkarn {
 

@@ -1,4 +1,4 @@
-#include "zones/zone_operations.h"
+#include "zoneconfig/zone_operations.h"
 
 #include "operations/file_failure.h"
 #include "util/file_utils.h"

@@ -1,4 +1,4 @@
-#include "zones/zone_consistency.h"
+#include "zoneconfig/zone_consistency.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "zones/zone_operations.h"
+#include "zoneconfig/zone_operations.h"
 
 #include <gtest/gtest.h>
 

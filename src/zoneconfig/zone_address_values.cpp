@@ -1,4 +1,4 @@
-#include "zones/zone_address_values.h"
+#include "zoneconfig/zone_address_values.h"
 
 #include "util/profile_snapshot.h"
 #include "zoneconfig/package_label.h"
