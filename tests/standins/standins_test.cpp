@@ -37,12 +37,16 @@ constexpr std::uint64_t kPatienceMs = testing::kStandInPatienceMs;
 // Between two looks at what a started program has done yet.
 void PauseBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
 
-// A process the test started, ended when the test lets go of it.
+// A process the test started, ended when the test lets go of it. A program that ended on
+// its own may have passed its id on to a process of another test by then, so only a
+// process still running the same program file is ended.
 class RunningProgram {
  public:
-  explicit RunningProgram(std::uint32_t id) : id_(id) {}
+  explicit RunningProgram(std::uint32_t id) : id_(id), image_(platform::ProcessImagePath(id)) {}
   ~RunningProgram() {
-    if (id_ != 0) platform::TerminateProcessById(id_, 0);
+    if (id_ != 0 && !image_.empty() && platform::ProcessImagePath(id_) == image_) {
+      platform::TerminateProcessById(id_, 0);
+    }
   }
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -50,6 +54,7 @@ class RunningProgram {
 
  private:
   std::uint32_t id_;
+  std::string image_;
 };
 
 RunningProgram Start(const std::string& program, const std::string& arguments,
