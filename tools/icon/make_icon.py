@@ -7,7 +7,7 @@ bitmaps (every Windows version reads them), the 256-pixel one as PNG, which keep
 file small. Only Python's standard library is used, so anyone can redraw the icon; the
 build itself uses the committed .ico and needs no Python.
 
-Usage: make_icon.py [OUTPUT]   (default: src/app/velkarn.ico beside this repository)
+Usage: make_icon.py [OUTPUT]   (default: src/resources/velkarn.ico beside this repository)
 """
 
 import pathlib
@@ -120,7 +120,7 @@ def icon_bytes():
 
 
 def main():
-    default = pathlib.Path(__file__).resolve().parents[2] / "src" / "app" / "velkarn.ico"
+    default = pathlib.Path(__file__).resolve().parents[2] / "src" / "resources" / "velkarn.ico"
     output = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
     output.write_bytes(icon_bytes())
     print(f"{output}: {output.stat().st_size} bytes")
