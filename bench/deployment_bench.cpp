@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "bench_timing.h"
 
 #include "deploy/folder_operations.h"
@@ -34,11 +35,7 @@ constexpr std::size_t kSmallBytes = 10 * 1024;
 // deletion or copy is slower for whichever side goes first.
 constexpr int kRounds = 6;
 
-bool WriteFile(const std::string& path, const std::string& bytes, std::size_t size) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(velkarn::platform::ToWideText(path).c_str(), L"wb"),
-                                             std::fclose);
-  return file && std::fwrite(bytes.data(), 1, size, file.get()) == size;
-}
+using bench::WriteFile;
 
 // 60 folders, 3,000 files, about 120 MB, and the zone's Gameserver\config.ini.
 bool MakeTemplate(const std::string& root) {

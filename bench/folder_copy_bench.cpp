@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "bench_timing.h"
 
 #include "platform/file_system.h"
@@ -26,11 +27,7 @@ constexpr int kLargeFiles = 100;          // programs and map data, 1.5 MB each
 constexpr std::size_t kLargeBytes = 1536 * 1024;
 constexpr std::size_t kSmallBytes = 10 * 1024;  // configuration and script files
 
-bool WriteFile(const std::string& path, const std::string& bytes, std::size_t size) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(velkarn::platform::ToWideText(path).c_str(), L"wb"),
-                                             std::fclose);
-  return file && std::fwrite(bytes.data(), 1, size, file.get()) == size;
-}
+using bench::WriteFile;
 
 // 100 folders two levels deep, 5,000 files, about 200 MB.
 bool MakeTemplate(const std::string& root) {

@@ -48,13 +48,13 @@ bool ProfileFile::WriteKeys(std::string_view section, ProfileKeyValues keys) con
 
 bool ProfileFile::WriteInOrder(std::span<const ProfileKeyWrite> writes) const {
   if (writes.empty()) return true;
-  const auto current = platform::ReadFileBytes(path_);
-  if (!current && platform::QueryPathAttributes(path_)) return false;
-  std::string text = current.value_or(std::string());
-  for (const ProfileKeyWrite& write : writes) {
-    text = ApplyProfileEdit(text, PlanProfileWrite(text, write.section, write.key, write.value));
-  }
-  return platform::ReplaceFileBytes(path_, text);
+  return ReplaceWithEdit(path_, [&](std::string_view text) {
+    std::string written(text);
+    for (const ProfileKeyWrite& write : writes) {
+      written = ApplyProfileEdit(written, PlanProfileWrite(written, write.section, write.key, write.value));
+    }
+    return ProfileEdit{0, text.size(), std::move(written)};
+  });
 }
 
 }  // namespace velkarn
