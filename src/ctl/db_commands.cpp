@@ -11,12 +11,12 @@
 namespace velkarn::ctl {
 namespace {
 
-// The SqlDBName of the listed zone of that section.
-std::optional<std::string> DatabaseOf(const CtlContext& context, const std::string& section) {
-  for (const ZoneRow& row : ListZones(context.Layout())) {
-    if (row.section == section) return row.record.sqlDbName;
-  }
-  return std::nullopt;
+// The SqlDBName of the zone of that section, or the refusal in `refusal`.
+std::optional<std::string> DatabaseOf(const CtlContext& context, const std::string& section,
+                                      OperationResult& refusal) {
+  const auto zone = FindZone(context.Layout(), section, refusal);
+  if (!zone) return std::nullopt;
+  return zone->record.sqlDbName;
 }
 
 DatabaseBackupOptions OptionsOf(const CtlContext& context) {
@@ -29,8 +29,9 @@ template <typename Action>
 OperationResult OnZoneDatabase(const CtlContext& context, const std::string& section, Action action) {
   const auto turn = TakeDeploymentTurn();
   if (!turn) return OperationResult::Refused(kDeploymentRunningText);
-  const auto database = DatabaseOf(context, section);
-  if (!database) return OperationResult::Refused("没有这个区：" + section);
+  OperationResult refusal;
+  const auto database = DatabaseOf(context, section, refusal);
+  if (!database) return refusal;
   return action(*database);
 }
 
@@ -58,9 +59,8 @@ int RestoreCommand(CtlContext& context, const std::vector<std::string>& position
 // folder; those beyond the kept count are marked "old" (never deleted).
 int BackupsCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
-  const auto database = DatabaseOf(context, positionals[0]);
-  OperationResult result =
-      database ? OperationResult::Done() : OperationResult::Refused("没有这个区：" + positionals[0]);
+  OperationResult result;
+  const auto database = DatabaseOf(context, positionals[0], result);
   if (database) result = Report(host, MoveOldDatabaseBackups(context.Layout(), host).result, "数据库备份");
   Json list = Json::array();
   const int kept = DatabaseBackupsKeptFromText(context.settings.databaseBackupsKept);

@@ -8,8 +8,8 @@
 #include "deploy/zone_deployment.h"
 #include "util/file_utils.h"
 #include "zoneconfig/zone_config_options.h"
+#include "zones/zone_deployment_state.h"
 #include "zones/zone_listing.h"
-#include "zones/zone_registry.h"
 
 namespace velkarn::ctl {
 namespace {
@@ -56,25 +56,23 @@ int InstallCommand(CtlContext& context, const std::vector<std::string>& position
                         {"serverRoot", JsonText(install.layout.serverRoot)}});
 }
 
-// The listed zone of that section, or a refusal.
-std::optional<ZoneDeploymentTarget> DeploymentTargetOf(CtlContext& context, const std::string& section) {
-  for (const ZoneRow& row : ListZones(context.Layout())) {
-    if (row.section != section) continue;
-    return ZoneDeploymentTarget{{row.section, row.record.dir}, row.record.sqlDbName,
-                                DatabaseBackupsKeptFromText(context.settings.databaseBackupsKept)};
-  }
-  return std::nullopt;
+// The zone of that section as the registry holds it now, or the refusal in `refusal`.
+std::optional<ZoneDeploymentTarget> DeploymentTargetOf(const CtlContext& context, const std::string& section,
+                                                       OperationResult& refusal) {
+  return FindDeploymentTarget(context.Layout(), section,
+                              DatabaseBackupsKeptFromText(context.settings.databaseBackupsKept), refusal);
 }
 
 int DeployCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
   const ServerLayout layout = context.Layout();
-  const auto target = DeploymentTargetOf(context, positionals[0]);
   const OperationResult result = WithDeploymentTurn([&] {
-    if (!target) return OperationResult::Refused("没有这个区：" + positionals[0]);
+    OperationResult refusal;
+    const auto target = DeploymentTargetOf(context, positionals[0], refusal);
+    if (!target) return refusal;
     OperationResult recovered = RecoverZoneDeployment(layout, *target);
     if (recovered.outcome == OperationOutcome::Failed) return recovered;
-    if (IsZoneDeployed(layout, *target) && !context.commandLine.Flag("redeploy")) {
+    if (IsZoneProgramDeployed(layout, target->zone.dir) && !context.commandLine.Flag("redeploy")) {
       return OperationResult::Refused("该区已经部署；要清空该区目录并重新部署，请加 --redeploy");
     }
     OperationResult confirmed = ConfirmZoneDeployment(layout, *target, host);
@@ -90,11 +88,12 @@ int DeployDatabaseCommand(CtlContext& context, const std::vector<std::string>& p
   ConsoleHost host(context.err);
   const ServerLayout layout = context.Layout();
   const OperationResult result = WithDeploymentTurn([&] {
-    const auto target = DeploymentTargetOf(context, positionals[0]);
-    if (!target) return OperationResult::Refused("没有这个区：" + positionals[0]);
+    OperationResult refusal;
+    const auto target = DeploymentTargetOf(context, positionals[0], refusal);
+    if (!target) return refusal;
     OperationResult recovered = RecoverZoneDatabaseDeployment(layout, *target);
     if (recovered.outcome == OperationOutcome::Failed) return recovered;
-    if (IsZoneDatabaseDeployed(layout, *target) && !context.commandLine.Flag("redeploy")) {
+    if (IsZoneDatabaseDeployed(layout, target->databaseName) && !context.commandLine.Flag("redeploy")) {
       return OperationResult::Refused("该区数据库已经部署；要删除并重新部署，请加 --redeploy");
     }
     OperationResult confirmed = ConfirmZoneDatabaseDeployment(layout, *target, host);

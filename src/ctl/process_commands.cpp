@@ -51,31 +51,23 @@ StartIntervals IntervalsOf(const CtlContext& context) {
   return saved;
 }
 
-std::vector<ZoneProcessRow> ListedZones(const CtlContext& context) {
-  std::vector<ZoneProcessRow> rows;
-  for (const ZoneRow& row : ListZones(context.Layout())) rows.push_back({row.section, row.record.dir, row.programState});
-  return rows;
-}
-
 int StartZoneCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
-  for (const ZoneProcessRow& row : ListedZones(context)) {
-    if (row.section != positionals[0]) continue;
-    const OperationResult result =
-        StartZoneAccServer(context.Layout(), context.settings.serverRoot, row, IntervalsOf(context), host);
-    return Finish(context, result, host);
-  }
-  return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host);
+  OperationResult refusal;
+  const auto zone = FindZone(context.Layout(), positionals[0], refusal);
+  if (!zone) return Finish(context, refusal, host);
+  return Finish(context, StartZoneAccServer(context.Layout(), context.settings.serverRoot, *zone, IntervalsOf(context), host),
+                host);
 }
 
 // The zone's bot system or mobile account server, started without checks as the console does.
 template <OperationResult (*Start)(const ServerLayout&, std::string_view)>
 int StartZoneProgramCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
-  for (const ZoneProcessRow& row : ListedZones(context)) {
-    if (row.section == positionals[0]) return Finish(context, Start(context.Layout(), row.dir), host);
-  }
-  return Finish(context, OperationResult::Refused("没有这个区：" + positionals[0]), host);
+  OperationResult refusal;
+  const auto zone = FindZone(context.Layout(), positionals[0], refusal);
+  if (!zone) return Finish(context, refusal, host);
+  return Finish(context, Start(context.Layout(), zone->record.dir), host);
 }
 
 int StartAllCommand(CtlContext& context, const std::vector<std::string>&) {
@@ -84,7 +76,7 @@ int StartAllCommand(CtlContext& context, const std::vector<std::string>&) {
     context.err << ShownText("请给出一个区号，或用 --all 启动所有已部署的区") << '\n';
     return kUsageExitCode;
   }
-  return Finish(context, StartAllZones(context.Layout(), ListedZones(context), IntervalsOf(context), host), host);
+  return Finish(context, StartAllZones(context.Layout(), ListZones(context.Layout()), IntervalsOf(context), host), host);
 }
 
 int StopAllCommand(CtlContext& context, const std::vector<std::string>&) {

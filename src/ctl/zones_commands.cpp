@@ -4,7 +4,9 @@
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "zoneconfig/zone_config_writer.h"
+#include "zones/zone_deployment_state.h"
 #include "zones/zone_listing.h"
+#include "zones/new_zone_record.h"
 #include "zoneconfig/zone_operations.h"
 #include "zones/zone_registry.h"
 #include "zones/zone_rules.h"
@@ -49,20 +51,11 @@ Json RowJson(const ZoneRow& row, bool wholeRecord) {
                  {"SqlDBName", JsonText(r.sqlDbName)},   {"Dir", JsonText(r.dir)}});
   }
   json["packageLabel"] = JsonText(row.packageLabel);
-  json["programState"] = JsonText(row.programState);
-  json["programDeployed"] = row.programState == kDeployed;
-  json["databaseState"] = JsonText(row.databaseState);
-  json["databaseDeployed"] = row.databaseState == kDeployed;
+  json["programState"] = JsonText(DeploymentStateText(row.programDeployed));
+  json["programDeployed"] = row.programDeployed;
+  json["databaseState"] = JsonText(DeploymentStateText(row.databaseDeployed));
+  json["databaseDeployed"] = row.databaseDeployed;
   return json;
-}
-
-// The zone of that section as the list shows it; refused when there is none.
-std::optional<ZoneRow> FindZone(CtlContext& context, const std::string& section, OperationResult& refusal) {
-  for (ZoneRow& row : ListZones(context.Layout())) {
-    if (row.section == section) return std::move(row);
-  }
-  refusal = OperationResult::Refused("没有这个区：" + section);
-  return std::nullopt;
 }
 
 // Overrides the record's fields with the options given for them.
@@ -85,7 +78,7 @@ template <typename Work>
 int OnListedZone(CtlContext& context, const std::string& section, Work work) {
   ConsoleHost host(context.err);
   OperationResult refusal;
-  const auto row = FindZone(context, section, refusal);
+  const auto row = FindZone(context.Layout(), section, refusal);
   if (!row) return FinishCommand(context.out, refusal, host);
   Json payload = {{"section", JsonText(row->section)}};
   const OperationResult result = work(*row, host, payload);
@@ -102,16 +95,7 @@ int ShowZone(CtlContext& context, const std::vector<std::string>& positionals) {
 int AddZone(CtlContext& context, const std::vector<std::string>&) {
   const CommandLine& line = context.commandLine;
   const ServerLayout layout = context.Layout();
-  // What the editor starts with in add mode.
-  ZoneRecord record;
-  record.serverName = "魔域";
-  record.sqlDbIp = "127.0.0.1";
-  record.sqlDbPort = "3306";
-  record.sqlDbUser = "test";
-  record.sqlDbPass = context.settings.defaultDatabasePassword;
-  record.sqlDbName = "top1";
-  record.appMonitor = "1";
-  record.enabledDouble = "0";
+  ZoneRecord record = NewZoneRecord(context.settings.defaultDatabasePassword);
   std::string zoneNumber;
   if (line.Flag("auto-fill")) {
     const ZoneProposal next = ProposeNextZone(ListZones(layout));

@@ -5,7 +5,9 @@
 #include "deploy/folder_swap.h"
 #include "util/file_utils.h"
 #include "zoneconfig/zone_config_writer.h"
+#include "zones/zone_deployment_state.h"
 #include "zones/zone_directory.h"
+#include "zones/zone_listing.h"
 #include "zones/zone_registry.h"
 #include "zones/zone_rules.h"
 
@@ -67,14 +69,11 @@ int DeploymentPercent(std::int64_t sourceSize, std::int64_t targetSize) {
 std::string ProgramTemplateFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\模板"; }
 std::string DatabaseTemplateFolder(const ServerLayout& layout) { return layout.ToolFolder() + "\\数据库"; }
 
-bool IsZoneDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
-  const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
-  return directory && IsExistingFolder(*directory) && FileExists(*directory + "\\Gameserver\\config.ini");
-}
-
-bool IsZoneDatabaseDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
-  const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
-  return folder && IsExistingFolder(*folder);
+std::optional<ZoneDeploymentTarget> FindDeploymentTarget(const ServerLayout& layout, std::string_view section,
+                                                         int databaseBackupsKept, OperationResult& refusal) {
+  const auto zone = FindZone(layout, section, refusal);
+  if (!zone) return std::nullopt;
+  return ZoneDeploymentTarget{zone->Target(), zone->record.sqlDbName, databaseBackupsKept};
 }
 
 OperationResult RecoverZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target) {
@@ -100,7 +99,7 @@ OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDepl
   }
   OperationResult usable = CheckDeploymentFolder(*directory);
   if (!usable.IsDone()) return Report(host, std::move(usable));
-  if (IsZoneDeployed(layout, target) && !host.Ask({"该区已经部署，是否重新部署该区服？", kDeployTitle})) {
+  if (IsZoneProgramDeployed(layout, target.zone.dir) && !host.Ask({"该区已经部署，是否重新部署该区服？", kDeployTitle})) {
     return OperationResult::Refused("");
   }
   return OperationResult::Done();
@@ -117,7 +116,7 @@ OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeployme
   OperationResult usable = CheckDeploymentFolder(*directory);
   if (usable.IsDone()) usable = RecoverStagedFolder(staged);
   if (!usable.IsDone()) return Finish(host, watch, std::move(usable), "");
-  const bool deployed = IsZoneDeployed(layout, target);
+  const bool deployed = IsZoneProgramDeployed(layout, target.zone.dir);
   host.AppendProgressLine("正在部署：创建ACCSERVER帐号服务器...");
   OperationResult copied = StageProgramFiles(source, staged, deployed);
   if (!copied.IsDone()) return Finish(host, watch, Dropped(staged, std::move(copied)), "");

@@ -6,7 +6,9 @@
 // which the windows run on a worker thread while the page shows the copy's progress.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "deploy/database_backup_names.h"
 #include "operations/operation_host.h"
@@ -24,6 +26,11 @@ struct ZoneDeploymentTarget {
   std::string databaseName;  // SqlDBName
   int databaseBackupsKept = kDefaultDatabaseBackupsKept;  // backups beyond it are listed
 };
+
+// The target of the zone of that section as the registry holds it now (FindZone); nullopt,
+// with the refusal in `refusal`, when there is no such zone.
+std::optional<ZoneDeploymentTarget> FindDeploymentTarget(const ServerLayout& layout, std::string_view section,
+                                                         int databaseBackupsKept, OperationResult& refusal);
 
 // What the progress tick measures: the size of the folder the copy goes to (the staged
 // copy) against the source's.
@@ -47,13 +54,6 @@ int DeploymentPercent(std::int64_t sourceSize, std::int64_t targetSize);
 // The templates, each measured with a trailing "\" and copied without one.
 std::string ProgramTemplateFolder(const ServerLayout& layout);
 std::string DatabaseTemplateFolder(const ServerLayout& layout);
-
-// Whether the zone's programs are deployed: its directory is a real folder (no junction or
-// link) holding Gameserver\config.ini.
-bool IsZoneDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target);
-
-// Whether the zone's database folder <MySqlDir>\data\<SqlDBName> is a real folder.
-bool IsZoneDatabaseDeployed(const ServerLayout& layout, const ZoneDeploymentTarget& target);
 
 // Every deployment first puts back what one of the same target that was cut short left
 // (deploy/folder_swap.h): the zone directory or database folder as it stood before, or

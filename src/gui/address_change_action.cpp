@@ -7,7 +7,7 @@
 namespace velkarn {
 
 void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage& zoneList,
-                      ZoneConfigOptions& options, platform::Window& owner) {
+                      const ZoneConfigOptionsSource& options, platform::Window& owner) {
   WindowOperationHost host(console.windows, &owner, &zoneList.notes);
   const std::string address = CallHook(console.hooks.detectExternalAddress);
   if (address.empty()) {
@@ -16,12 +16,13 @@ void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage
   }
   const ServerLayout layout = console.settings.Layout();
   const AddressChangePlan plan = PlanAddressChange(layout, address, settingsPage.address2.Text());
-  // The writer reads the address from the settings page's box, so the box shows the new
-  // one while the files are written, and the old one again when nothing was.
+  // The box shows the new address while the files are written with it, and the old one
+  // again when nothing was.
   const std::string previous = settingsPage.address1.Text();
   settingsPage.address1.SetText(address);
+  FixedZoneConfigOptions values = options();
   zoneList.ShowNotes(!plan.zones.empty());
-  const OperationResult result = ChangeZoneAddresses(layout, plan, options, host);
+  const OperationResult result = ChangeZoneAddresses(layout, plan, values, host);
   zoneList.ShowNotes(false);
   if (result.outcome == OperationOutcome::Refused) {
     settingsPage.address1.SetText(previous);

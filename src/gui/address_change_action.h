@@ -5,14 +5,15 @@
 
 #include "gui/console.h"
 #include "gui/settings_page.h"
-#include "zoneconfig/zone_config_options.h"
+#include "gui/page_zone_config_options.h"
 #include "zoneconfig/zone_address_values.h"
 #include "gui/zone_list_page.h"
 
 namespace velkarn {
 
-// `options` reads the settings page's address boxes, as every configuration write does.
+// The files are written with the options the windows show once the new address stands in
+// the settings page's box.
 void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage& zoneList,
-                      ZoneConfigOptions& options, platform::Window& owner);
+                      const ZoneConfigOptionsSource& options, platform::Window& owner);
 
 }  // namespace velkarn

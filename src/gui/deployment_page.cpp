@@ -72,9 +72,12 @@ std::optional<DeploymentTurn> DeploymentPage::TakeTurn() {
   return turn;
 }
 
-ZoneDeploymentTarget DeploymentPage::CurrentTarget() const {
-  const CurrentZone& zone = links_.zoneList.Current();
-  return {zone.Target(), zone.databaseName, DatabaseBackupsKeptFromText(links_.settings.databaseBackupsKept)};
+std::optional<ZoneDeploymentTarget> DeploymentPage::CurrentTarget() const {
+  OperationResult refusal;
+  auto target = FindDeploymentTarget(links_.settings.Layout(), links_.zoneList.Current().sectionName,
+                                     DatabaseBackupsKeptFromText(links_.settings.databaseBackupsKept), refusal);
+  if (!target) Report(*stepHost_, refusal);
+  return target;
 }
 
 void DeploymentPage::StartWorker(DeploymentTurn turn, OperationHost& windowHost,
@@ -126,7 +129,9 @@ void DeploymentPage::DeployZoneDatabase() {
 void DeploymentPage::DeployCurrentZone(ConfirmStep confirm, RunStep run) {
   auto turn = TakeTurn();
   if (!turn) return;
-  const ZoneDeploymentTarget target = CurrentTarget();
+  const auto current = CurrentTarget();
+  if (!current) return;
+  const ZoneDeploymentTarget& target = *current;
   auto zoneHold = links_.busyZones.TryHold(target.zone.section);
   if (!zoneHold) {
     stepHost_->Tell({kZoneBusyText, "区服部署", NoticeKind::Error});
@@ -138,7 +143,7 @@ void DeploymentPage::DeployCurrentZone(ConfirmStep confirm, RunStep run) {
   ShowFrame(true);
   auto hold = std::make_shared<BusyZones::Hold>(std::move(*zoneHold));
   // The worker writes with the values the boxes hold now; it never reads a window.
-  auto options = std::make_shared<FixedZoneConfigOptions>(FixedZoneConfigOptions::Snapshot(links_.configOptions));
+  auto options = std::make_shared<FixedZoneConfigOptions>(links_.configOptions());
   StartWorker(std::move(*turn), *stepHost_, [this, run, layout, target, hold, options](OperationHost& host) {
     run(layout, target, *options, host, *this);
   });
@@ -157,7 +162,9 @@ void DeploymentPage::DeployAllZoneDatabases() {
 void DeploymentPage::BackUpCurrentDatabase() {
   auto turn = TakeTurn();
   if (!turn) return;
-  const ZoneDeploymentTarget target = CurrentTarget();
+  const auto current = CurrentTarget();
+  if (!current) return;
+  const ZoneDeploymentTarget& target = *current;
   const auto hold = links_.busyZones.TryHold(target.zone.section);
   if (!hold) {
     stepHost_->Tell({kZoneBusyText, "数据库备份", NoticeKind::Error});
@@ -174,7 +181,9 @@ void DeploymentPage::BackUpCurrentDatabase() {
 void DeploymentPage::RestoreCurrentDatabase() {
   auto turn = TakeTurn();
   if (!turn) return;
-  const ZoneDeploymentTarget target = CurrentTarget();
+  const auto current = CurrentTarget();
+  if (!current) return;
+  const ZoneDeploymentTarget& target = *current;
   const auto hold = links_.busyZones.TryHold(target.zone.section);
   if (!hold) {
     stepHost_->Tell({kZoneBusyText, "恢复数据库", NoticeKind::Error});

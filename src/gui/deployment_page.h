@@ -12,6 +12,7 @@
 
 #include "deploy/deployment_gate.h"
 #include "deploy/zone_deployment.h"
+#include "gui/page_zone_config_options.h"
 #include "gui/window_operation_host.h"
 #include "gui/worker_thread_host.h"
 #include "platform/window_system.h"
@@ -28,7 +29,7 @@ struct DeploymentPageLinks {
   ZoneListPage& zoneList;  // its notes box, its menu, its current zone and its refresh
   const NamedSettings& settings;
   BusyZones& busyZones;
-  ZoneConfigOptions& configOptions;
+  ZoneConfigOptionsSource configOptions;
   std::function<void()> refreshMySqlStatus;
   // What lies where the progress frame appears: hidden while it is shown.
   platform::Control* coveredByFrame = nullptr;
@@ -66,7 +67,9 @@ class DeploymentPage final : private DeploymentWatch {
   void DeployCurrentZone(ConfirmStep confirm, RunStep run);
   void ShowFrame(bool visible);
   void Tick();
-  ZoneDeploymentTarget CurrentTarget() const;
+  // The target of the zone of the last right click as the registry holds it now; a zone
+  // gone since the list was filled is refused in a box.
+  std::optional<ZoneDeploymentTarget> CurrentTarget() const;
   // Takes the deployment turn, or tells why not; nullopt then.
   std::optional<DeploymentTurn> TakeTurn();
   // Runs `work` on the worker thread with the turn held; the previous worker has ended.

@@ -87,15 +87,15 @@ ServicePage::ServicePage(ServicePageLinks links)
   auto& actions = links_.zoneList.menuActions;
   actions["启动该区Acc服务端"] = [this] {
     WithTurn([this](OperationHost& host) {
-      const ZoneProcessRow zone = CurrentRow();
-      if (!ConfirmDespitePortClashes(links_.settings.Layout(), zone.section, host)) return;
-      StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), zone, links_.intervals(), host);
+      const auto zone = CurrentZone(host);
+      if (!zone || !ConfirmDespitePortClashes(links_.settings.Layout(), zone->section, host)) return;
+      StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), *zone, links_.intervals(), host);
     });
   };
   actions["启动所有区服务器"] = [this] {
     WithTurn([this](OperationHost& host) {
       if (!ConfirmDespitePortClashes(links_.settings.Layout(), "", host)) return;
-      StartAllZones(links_.settings.Layout(), ListedRows(), links_.intervals(), host);
+      StartAllZones(links_.settings.Layout(), ListZones(links_.settings.Layout()), links_.intervals(), host);
     });
   };
   actions["停止所有区服务器"] = [this] {
@@ -106,7 +106,7 @@ ServicePage::ServicePage(ServicePageLinks links)
   };
   actions[kStartZoneWhenReadyItem] = [this] {
     WithTurn([this](OperationHost& host) {
-      const std::string section = CurrentRow().section;
+      const std::string section = links_.zoneList.Current().sectionName;
       if (!ConfirmDespitePortClashes(links_.settings.Layout(), section, host)) return;
       const ZoneReadiness readiness{ZoneReadySecondsFrom(links_.settings.zoneReadySeconds), LoopbackPortProbe()};
       ShowNotes(true);
@@ -115,14 +115,14 @@ ServicePage::ServicePage(ServicePageLinks links)
   };
   actions[kStopZoneItem] = [this] {
     WithTurn([this](OperationHost& host) {
-      const std::string section = CurrentRow().section;
+      const std::string section = links_.zoneList.Current().sectionName;
       if (beforeZoneStop) beforeZoneStop(section);
       ShowNotes(true);
       TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section, host), "该区已停止", host);
     });
   };
-  actions["启动该区假人系统"] = [this] { StartZoneBotSystem(links_.settings.Layout(), CurrentRow().dir); };
-  actions["启动该区手游服务端"] = [this] { StartZoneMobileServer(links_.settings.Layout(), CurrentRow().dir); };
+  actions["启动该区假人系统"] = [this] { StartZoneBotSystem(links_.settings.Layout(), CurrentZoneDir()); };
+  actions["启动该区手游服务端"] = [this] { StartZoneMobileServer(links_.settings.Layout(), CurrentZoneDir()); };
 }
 
 ServicePage::~ServicePage() {
@@ -149,19 +149,17 @@ void ServicePage::TellZoneOutcome(const ZoneProcessesReport& report, const std::
   host.Tell({doneText + "：\r\n" + DescribeZoneSteps(report.steps), "提示", NoticeKind::Information});
 }
 
-ZoneProcessRow ServicePage::CurrentRow() const {
-  const CurrentZone& zone = links_.zoneList.Current();
-  return {zone.sectionName, zone.dir, zone.programState};
+std::optional<ZoneRow> ServicePage::CurrentZone(OperationHost& host) const {
+  OperationResult refusal;
+  auto zone = FindZone(links_.settings.Layout(), links_.zoneList.Current().sectionName, refusal);
+  if (!zone) Report(host, refusal);
+  return zone;
 }
 
-std::vector<ZoneProcessRow> ServicePage::ListedRows() const {
-  std::vector<ZoneProcessRow> rows;
-  const platform::ListView& list = links_.zoneList.list;
-  for (int row = 0; row < list.RowCount(); ++row) {
-    rows.push_back({list.Cell(row, ZoneListPage::kZoneNumber), list.Cell(row, ZoneListPage::kDir),
-                    list.Cell(row, ZoneListPage::kProgramState)});
-  }
-  return rows;
+std::string ServicePage::CurrentZoneDir() const {
+  OperationResult refusal;
+  const auto zone = FindZone(links_.settings.Layout(), links_.zoneList.Current().sectionName, refusal);
+  return zone ? zone->record.dir : std::string();
 }
 
 void ServicePage::ShowMySqlStatus(bool running) { ShowStatus(mySqlStatus, mySqlStart, mySqlStop, running); }

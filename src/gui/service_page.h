@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "operations/operation_gate.h"
 #include "operations/polling_thread.h"
@@ -65,8 +67,11 @@ class ServicePage final {
   void WithTurn(const std::function<void(OperationHost&)>& operation);
   // The final box of a zone start or stop that was done: what happened to each program.
   void TellZoneOutcome(const ZoneProcessesReport& report, const std::string& doneText, OperationHost& host);
-  ZoneProcessRow CurrentRow() const;
-  std::vector<ZoneProcessRow> ListedRows() const;
+  // The zone of the last right click as the registry holds it now; a zone gone since the
+  // list was filled is refused in a box.
+  std::optional<ZoneRow> CurrentZone(OperationHost& host) const;
+  // Its directory name, or the empty text (which names no folder) when it is gone.
+  std::string CurrentZoneDir() const;
   void StartWebRefresh();
 
   ServicePageLinks links_;

@@ -2,6 +2,7 @@
 
 #include "gui/window_operation_host.h"
 #include "util/file_utils.h"
+#include "zones/new_zone_record.h"
 #include "zones/zone_directory.h"
 #include "zones/zone_listing.h"
 #include "zones/zone_registry.h"
@@ -44,11 +45,11 @@ namespace {
 
 constexpr int kRowHeight = 26;
 
-platform::TextBox& Row(platform::Container& group, const char* label, int row, const char* initial,
-                       int boxWidth = 130, bool password = false) {
+platform::TextBox& Row(platform::Container& group, const char* label, int row, int boxWidth = 130,
+                       bool password = false) {
   const int y = 20 + row * kRowHeight;
   group.AddLabel({std::string("标签_") + label, label, {10, y + 3, 80, 20}});
-  return group.AddTextBox({{label, initial, {92, y, boxWidth, 22}}, false, password});
+  return group.AddTextBox({{label, "", {92, y, boxWidth, 22}}, false, password});
 }
 
 platform::ComboBox& DirRow(platform::Container& group) {
@@ -66,25 +67,25 @@ ZoneEditor::Fields::Fields(platform::Window& window)
     : serverGroup(window.AddGroupBox({"服务器", "服务器", {8, 6, 254, 184}})),
       databaseGroup(window.AddGroupBox({"数据库配置", "数据库配置", {268, 6, 254, 184}})),
       pathGroup(window.AddGroupBox({"路径", "路径", {8, 194, 514, 96}})),
-      serverName(Row(serverGroup, "服务器名：", 0, "魔域")),
+      serverName(Row(serverGroup, "服务器名：", 0)),
       dir(DirRow(serverGroup)),
-      zoneNumber(Row(serverGroup, "区    号：", 2, "", 86)),
+      zoneNumber(Row(serverGroup, "区    号：", 2, 86)),
       autoFill(serverGroup.AddButton({"一键", "一键", {182, 20 + 2 * kRowHeight - 1, 48, 24}})),
-      accPort(Row(serverGroup, "ACC端 口：", 3, "")),
-      msgPort(Row(serverGroup, "MSG端 口：", 4, "")),
-      pointPort(Row(serverGroup, "内部端口：", 5, "")),
-      sqlIp(Row(databaseGroup, "MYSQL IP：", 0, "127.0.0.1")),
-      sqlPort(Row(databaseGroup, "端口：", 1, "3306")),
-      sqlUser(Row(databaseGroup, "用 户 名：", 2, "test")),
-      sqlPass(Row(databaseGroup, "密码：", 3, "", 130, true)),
-      sqlName(Row(databaseGroup, "数据库名：", 4, "top1")),
-      accPath(Row(pathGroup, "ACC路径：", 0, "", 284)),
+      accPort(Row(serverGroup, "ACC端 口：", 3)),
+      msgPort(Row(serverGroup, "MSG端 口：", 4)),
+      pointPort(Row(serverGroup, "内部端口：", 5)),
+      sqlIp(Row(databaseGroup, "MYSQL IP：", 0)),
+      sqlPort(Row(databaseGroup, "端口：", 1)),
+      sqlUser(Row(databaseGroup, "用 户 名：", 2)),
+      sqlPass(Row(databaseGroup, "密码：", 3, 130, true)),
+      sqlName(Row(databaseGroup, "数据库名：", 4)),
+      accPath(Row(pathGroup, "ACC路径：", 0, 284)),
       browseAcc(BrowseButton(pathGroup, "浏览_ACC", 0)),
-      msgPath(Row(pathGroup, "MSG路径：", 1, "", 284)),
+      msgPath(Row(pathGroup, "MSG路径：", 1, 284)),
       browseMsg(BrowseButton(pathGroup, "浏览_MSG", 1)),
-      npcPath(Row(pathGroup, "NPC路径：", 2, "", 284)),
+      npcPath(Row(pathGroup, "NPC路径：", 2, 284)),
       browseNpc(BrowseButton(pathGroup, "浏览_NPC", 2)),
-      appMonitor(pathGroup.AddCheckBox({{"开启监控", "开启监控", {436, 18, 74, 22}}, true})),
+      appMonitor(pathGroup.AddCheckBox({{"开启监控", "开启监控", {436, 18, 74, 22}}, false})),
       enabledDouble(pathGroup.AddCheckBox({{"启用双线", "启用双线", {436, 44, 74, 22}}, false})),
       save(window.AddButton({"按钮_保存", "增  加", {344, 294, 84, 26}})),
       close(window.AddButton({"关   闭", "关   闭", {436, 294, 84, 26}})) {
@@ -101,7 +102,7 @@ ZoneEditor::ZoneEditor(ZoneEditorLinks links, ZoneEditorMode mode, ZoneTarget cu
       window_(links.windows.MakeWindow({"增加区服", "增加区服", 536, 347, false, false, true}, &links.owner)),
       fields_(std::make_unique<Fields>(*window_)) {
   Fields& f = *fields_;
-  f.sqlPass.SetText(links_.settings.defaultDatabasePassword);
+  ShowRecord(NewZoneRecord(links_.settings.defaultDatabasePassword));
   const std::string gameServer = links_.settings.Layout().GameServerFolder();
   for (const std::string& name : ZoneFolderNames(SubdirectoryNames(gameServer + "\\"))) {
     f.dir.AddItem(name);
@@ -176,6 +177,12 @@ void ZoneEditor::Browse(platform::TextBox& box, const char* title) {
   box.SetText(links_.windows.ChooseFolder(title, true, window_.get()).value_or(std::string()));
 }
 
+void ZoneEditor::ShowRecord(const ZoneRecord& record) {
+  for (const TextField& text : TextFields()) text.control->SetText(record.*(text.field));
+  fields_->appMonitor.SetChecked(record.appMonitor == "1");
+  fields_->enabledDouble.SetChecked(record.enabledDouble == "1");
+}
+
 ZoneRecord ZoneEditor::RecordFromFields() const {
   ZoneRecord record;
   for (const TextField& text : TextFields()) record.*(text.field) = text.control->Text();
@@ -195,7 +202,8 @@ void ZoneEditor::Save() {
   }
   saving_ = true;
   const ZoneSaveRequest request{mode_, zoneNumber, RecordFromFields(), current_.dir};
-  const OperationResult result = SaveZone(links_.settings.Layout(), request, links_.configOptions, host);
+  FixedZoneConfigOptions options = links_.configOptions();
+  const OperationResult result = SaveZone(links_.settings.Layout(), request, options, host);
   saving_ = false;
   if (result.outcome == OperationOutcome::Refused) return;
   // The section was written: the saved zone is the current one and the list shows it.

@@ -11,7 +11,7 @@
 #include "operations/busy_zones.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "zoneconfig/zone_config_options.h"
+#include "gui/page_zone_config_options.h"
 #include "zoneconfig/zone_operations.h"
 #include "zones/zone_record.h"
 
@@ -24,7 +24,7 @@ struct ZoneEditorLinks {
   const NamedSettings& settings;
   BusyZones& busyZones;
   // The addresses and choices a modify's configuration write takes.
-  ZoneConfigOptions& configOptions;
+  ZoneConfigOptionsSource configOptions;
 };
 
 class ZoneEditor {
@@ -53,6 +53,7 @@ class ZoneEditor {
   void SetZonePaths(const std::string& dir);
   void AutoFill();
   void Browse(platform::TextBox& box, const char* title);
+  void ShowRecord(const ZoneRecord& record);
   ZoneRecord RecordFromFields() const;
   void Save();
 

@@ -7,6 +7,7 @@
 #include "util/process_utils.h"
 #include "gui/consistency_report.h"
 #include "zoneconfig/zone_address_values.h"
+#include "zones/zone_deployment_state.h"
 #include "zones/zone_directory.h"
 #include "zones/zone_listing.h"
 
@@ -88,7 +89,7 @@ void ZoneListPage::RefreshZoneList() {
     const ZoneRecord& r = row.record;
     const auto runState = runStates_.find(row.section);
     list.AddRow({row.section, r.serverName, r.accPort, r.msgPort, r.pointPort, r.sqlDbName,
-                 row.packageLabel, row.programState, r.dir, row.databaseState,
+                 row.packageLabel, DeploymentStateText(row.programDeployed), r.dir, DeploymentStateText(row.databaseDeployed),
                  runState == runStates_.end() ? "" : runState->second});
   }
   ApplyPackageTable(ReadPackageLabel(layout));

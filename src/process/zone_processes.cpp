@@ -40,12 +40,12 @@ OperationResult StartZoneProgram(const ServerLayout& layout, std::string_view di
 }  // namespace
 
 OperationResult StartZoneAccServer(const ServerLayout& layout, const std::string& installBase,
-                                   const ZoneProcessRow& zone, const StartIntervals& intervals,
+                                   const ZoneRow& zone, const StartIntervals& intervals,
                                    OperationHost& host) {
-  if (zone.programState == kNotDeployed) {
+  if (!zone.programDeployed) {
     return Refuse(host, "该区尚未部署，无法启动，请部署完成后再试", "启动服务器");
   }
-  const std::string folder = installBase + "\\GameServer\\" + zone.dir;
+  const std::string folder = installBase + "\\GameServer\\" + zone.record.dir;
   if (!FileExists(folder + "\\ACCServer\\AccountServer.exe")) return Refuse(host, "系统找不到指定文件", kErrorTitle);
   if (!DirectoryExists(folder + "\\ACCServer") || !DirectoryExists(folder + "\\Gameserver")) {
     return Refuse(host, "该区未部署", kErrorTitle);
@@ -56,11 +56,11 @@ OperationResult StartZoneAccServer(const ServerLayout& layout, const std::string
   return OperationResult::Done();
 }
 
-OperationResult StartAllZones(const ServerLayout& layout, const std::vector<ZoneProcessRow>& rows,
+OperationResult StartAllZones(const ServerLayout& layout, const std::vector<ZoneRow>& zones,
                               const StartIntervals& intervals, OperationHost& host) {
   const ProfileFile registry(layout.RegistryPath());
-  for (const ZoneProcessRow& row : rows) {
-    if (row.programState != kDeployed) continue;
+  for (const ZoneRow& row : zones) {
+    if (!row.programDeployed) continue;
     StartInItsFolder(registry.Read(row.section, "AccServer"));
     host.Pause(IntervalPauseMs(intervals.programSeconds));
     StartInItsFolder(registry.Read(row.section, "MsgServer"));

@@ -13,28 +13,22 @@
 #include "process/start_interval.h"
 #include "settings/server_config.h"
 #include "settings/server_layout.h"
+#include "zones/zone_listing.h"
 
 namespace velkarn {
-
-// A zone as the zone list shows it.
-struct ZoneProcessRow {
-  std::string section;       // column 0
-  std::string dir;           // column 8
-  std::string programState;  // column 7: "已部署" or "未部署"
-};
 
 // The four checks (deployed, the program under `installBase`, its two folders, MySQL
 // running), each refusal told in its box; then the program recorded as AccServer in the
 // registry is started in its own folder and the program interval paused.
 OperationResult StartZoneAccServer(const ServerLayout& layout, const std::string& installBase,
-                                   const ZoneProcessRow& zone, const StartIntervals& intervals,
+                                   const ZoneRow& zone, const StartIntervals& intervals,
                                    OperationHost& host);
 
-// For each deployed row in order: AccServer, MsgServer and NpcServer from the registry,
+// For each deployed zone in order: AccServer, MsgServer and NpcServer from the registry,
 // each in its own folder, with the program interval after the first two and the zone
 // interval after the third. Paths that are empty or don't start are skipped; their pauses
 // still follow.
-OperationResult StartAllZones(const ServerLayout& layout, const std::vector<ZoneProcessRow>& rows,
+OperationResult StartAllZones(const ServerLayout& layout, const std::vector<ZoneRow>& zones,
                               const StartIntervals& intervals, OperationHost& host);
 
 // After 2 s, 100 attempts each to end one "AccountServer.exe", "MsgServer.exe" and

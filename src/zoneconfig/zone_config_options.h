@@ -1,8 +1,9 @@
 #pragma once
 // What the operator chose for a configuration write beyond the zone itself: the two
 // external addresses the files announce and whether the MSG port patch and the shell
-// files are made. The windows read them from the settings page and the zone list's radio
-// buttons at the moment each value is written; the command line gives saved values.
+// files are made. The windows take them from the settings page and the zone list's radio
+// buttons when an operation starts, the command line from the saved settings; tests may
+// give other values at each read.
 
 #include <string>
 
@@ -20,13 +21,6 @@ class ZoneConfigOptions {
 // Options fixed when the write starts.
 class FixedZoneConfigOptions final : public ZoneConfigOptions {
  public:
-  // The values `options` gives now: what a worker takes with it, since only the window's
-  // thread may read the boxes behind a window's options.
-  static FixedZoneConfigOptions Snapshot(ZoneConfigOptions& options) {
-    return {options.ExternalAddress1(), options.ExternalAddress2(), options.MsgPortPatchSelected(),
-            options.ShellFilesSelected()};
-  }
-
   FixedZoneConfigOptions(std::string address1, std::string address2, bool msgPortPatch, bool shellFiles)
       : address1_(std::move(address1)),
         address2_(std::move(address2)),

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/file_system.h"
-#include "util/file_utils.h"
 #include "zones/zone_section_removal.h"
 
 namespace velkarn {
@@ -31,15 +30,6 @@ ZoneRecord RecordFromSnapshot(const ProfileSnapshot& registry, const std::string
   ZoneRecord record;
   for (const ZoneRecordKey& key : kZoneRecordKeys) record.*key.field = registry.Value(section, key.name);
   return record;
-}
-
-std::string ProgramDeploymentState(const ServerLayout& layout, const std::string& dir) {
-  return FileExists(layout.GameServerFolder() + "\\" + dir + "\\Gameserver\\config.ini") ? kDeployed
-                                                                                        : kNotDeployed;
-}
-
-std::string DatabaseDeploymentState(const ServerLayout& layout, const std::string& sqlDbName) {
-  return DirectoryExists(layout.DatabaseFolder(sqlDbName)) ? kDeployed : kNotDeployed;
 }
 
 }  // namespace velkarn

@@ -13,9 +13,6 @@
 
 namespace velkarn {
 
-inline constexpr const char* kDeployed = "已部署";
-inline constexpr const char* kNotDeployed = "未部署";
-
 class ZoneRegistry {
  public:
   explicit ZoneRegistry(const ServerLayout& layout) : file_(layout.RegistryPath()) {}
@@ -40,10 +37,5 @@ class ZoneRegistry {
 
 // The record of one section of a registry read once.
 ZoneRecord RecordFromSnapshot(const ProfileSnapshot& registry, const std::string& section);
-
-// "已部署" when <ServerRoot>\GameServer\<Dir>\Gameserver\config.ini is a file.
-std::string ProgramDeploymentState(const ServerLayout& layout, const std::string& dir);
-// "已部署" when <MySqlDir>\data\<SqlDBName> is a directory.
-std::string DatabaseDeploymentState(const ServerLayout& layout, const std::string& sqlDbName);
 
 }  // namespace velkarn

@@ -12,6 +12,7 @@
 #include "process/process_names.h"
 #include "process/server_services.h"
 #include "process/zone_processes.h"
+#include "listed_zone.h"
 #include "recording_panel.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
@@ -98,7 +99,7 @@ TEST_F(ProcessControlTest, TheAccountServerStartsOnlyAfterItsChecksInOrder) {
   const std::string program = Program(scratch_ / "VARazore\\GameServer\\1 区\\ACC Server\\AccountServer.exe");
   CreateDirectoryPath(layout.ConfigFolder());
   WriteFixtureFile(layout.RegistryPath(), "[1]\r\nAccServer=" + program + "\r\n");
-  const ZoneProcessRow zone{"1", "1区", "已部署"};
+  const ZoneRow zone = testing::ListedZone("1", "1区", true);
   const StartIntervals intervals{"5s", "20"};
 
   struct Step {
@@ -119,8 +120,8 @@ TEST_F(ProcessControlTest, TheAccountServerStartsOnlyAfterItsChecksInOrder) {
     SCOPED_TRACE(step.what);
     step.arrange();
     RecordingHost host;
-    ZoneProcessRow row = zone;
-    if (std::string_view(step.what) == "not deployed") row.programState = "未部署";
+    ZoneRow row = zone;
+    if (std::string_view(step.what) == "not deployed") row.programDeployed = false;
     const OperationResult result = StartZoneAccServer(layout, base, row, intervals, host);
     if (step.refusal.empty()) {
       EXPECT_TRUE(result.IsDone());
@@ -140,7 +141,8 @@ TEST_F(ProcessControlTest, StartingAllZonesPausesAfterEachProgramAndSkipsUndeplo
   CreateDirectoryPath(layout.ConfigFolder());
   WriteFixtureFile(layout.RegistryPath(),
                    "[1]\r\nAccServer=\r\nMsgServer=" + scratch_ / "none.exe" + "\r\nNpcServer=\r\n[2]\r\n[3]\r\n");
-  const std::vector<ZoneProcessRow> rows = {{"1", "1区", "已部署"}, {"2", "2区", "未部署"}, {"3", "3区", "已部署"}};
+  const std::vector<ZoneRow> rows = {testing::ListedZone("1", "1区", true), testing::ListedZone("2", "2区", false),
+                                     testing::ListedZone("3", "3区", true)};
 
   StartAllZones(layout, rows, {"3", "abc"}, host_);
   EXPECT_EQ(host_.log, (std::vector<std::string>{"pause 3000", "pause 3000", "pause 0", "pause 3000", "pause 3000",

@@ -9,6 +9,7 @@
 
 #include "packages/download_job.h"
 #include "deploy/mysql_reinstall.h"
+#include "listed_zone.h"
 #include "package_service_client.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
@@ -126,7 +127,10 @@ TEST_F(StandInServersTest, StartingAllZonesStartsEachDeployedZonesProgramsInThei
   std::vector<std::string> watched = order;
   watched.insert(watched.end(), zone2.begin(), zone2.end());
   StartWatchingHost host(order, watched);
-  StartAllZones(layout_, {{"1", "1区", "已部署"}, {"2", "2区", "未部署"}, {"3", "3 区", "已部署"}}, {"3", "abc"}, host);
+  StartAllZones(layout_,
+                {testing::ListedZone("1", "1区", true), testing::ListedZone("2", "2区", false),
+                 testing::ListedZone("3", "3 区", true)},
+                {"3", "abc"}, host);
 
   const std::string a = "AccountServer.exe ", m = "MsgServer.exe ", n = "Npcserver.exe ";
   EXPECT_EQ(host.log, (std::vector<std::string>{"3000: " + a, "3000: " + a + m, "0: " + a + m + n,

@@ -28,7 +28,7 @@ class ZoneEditorTest : public ::testing::Test {
   // Opens the editor from the zone list's menu and lets `drive` act in it.
   void Open(const char* item, std::function<void(HeadlessWindow&)> drive) {
     f.zoneList.openZoneEditor = [this](ZoneEditorMode mode) {
-      ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, options}, mode,
+      ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, [this] { return options; }}, mode,
                     f.zoneList.Current().Target(), [&](const std::string& section) { f.zoneList.ZoneSaved(section); });
       editor.Run();
     };

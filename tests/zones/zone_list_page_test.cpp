@@ -43,9 +43,9 @@ TEST(ZoneList, RefreshShowsEveryZoneWithItsStates) {
   using Row = std::vector<std::string>;
   EXPECT_EQ(f.Row(0), (Row{"1", "一区", "7001", "9529", "6001", "top1", "345服务端", "已部署", "1区", "未部署"}));
   EXPECT_EQ(f.Row(1), (Row{"01", "零一", "7002", "9530", "6002", "top01", "345服务端", "未部署", "01区", "已部署"}));
-  EXPECT_EQ(f.Row(2), (Row{"10", "[十]区", "abc", "", "", "", "345服务端", "未部署", "10区", "已部署"}))
-      << "an empty database name tests the data folder itself";
-  EXPECT_EQ(f.Row(3), (Row{"nodir", "无目录", "", "", "", "", "345服务端", "未部署", "", "已部署"}));
+  // No database name names no database, though the data folder itself exists.
+  EXPECT_EQ(f.Row(2), (Row{"10", "[十]区", "abc", "", "", "", "345服务端", "未部署", "10区", "未部署"}));
+  EXPECT_EQ(f.Row(3), (Row{"nodir", "无目录", "", "", "", "", "345服务端", "未部署", "", "未部署"}));
   EXPECT_EQ(f.settingsPage.address1.Text(), "3.3.3.3") << "the refresh reloads the settings page";
 }
 
