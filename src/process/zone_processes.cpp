@@ -6,7 +6,6 @@
 #include "util/file_utils.h"
 #include "util/profile_file.h"
 #include "zones/zone_directory.h"
-#include "zones/zone_registry.h"
 #include "zones/zone_rules.h"
 
 namespace velkarn {

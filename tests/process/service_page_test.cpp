@@ -48,5 +48,31 @@ TEST(ServicePage, AReinstallWhoseMySqlFolderCantBeDeletedSaysSoInAnErrorBox) {
   EXPECT_TRUE(services.mySqlReinstall.Enabled());
 }
 
+TEST(ServicePage, AZoneStartActsOnTheZoneAsTheDiskHoldsItNotAsTheListShowedIt) {
+  testing::ZoneListFixture f("service-page-current-zone");
+  ServicePage services({f.windows, f.mainWindow.Window(), f.mainWindow.ConsolePage(), f.mainWindow.sitePages.Page(0),
+                        f.zoneList, f.console.settings, f.mainWindow.installDirectoryBox,
+                        [] { return StartIntervals{"0", "0"}; }});
+  f.WriteRegistry("[1]\r\nDir=1区\r\n");
+  testing::MakeFixtureDirectory(f.Root("GameServer\\1区"));
+  f.zoneList.RefreshZoneList();
+  ASSERT_EQ(f.zoneList.list.Cell(0, ZoneListPage::kProgramState), "未部署");
+  const auto startAccountServer = [&] {
+    f.windows.ChooseNextMenuItem("启动该区Acc服务端");
+    f.zoneList.list.RightClickRow(0);
+    const auto& shown = f.windows.Messages();
+    return shown.empty() ? std::string() : shown.back().text;
+  };
+
+  // Deployed since the list was filled: the start goes on to look for the program.
+  testing::MakeFixtureDirectory(f.Root("GameServer\\1区\\Gameserver"));
+  testing::WriteFixtureFile(f.Root("GameServer\\1区\\Gameserver\\config.ini"), "");
+  EXPECT_EQ(startAccountServer(), "系统找不到指定文件");
+
+  // Removed from the registry since: nothing starts, and the box says why.
+  f.WriteRegistry("[2]\r\nDir=1区\r\n");
+  EXPECT_EQ(startAccountServer(), "没有这个区：1");
+}
+
 }  // namespace
 }  // namespace velkarn
