@@ -7,7 +7,6 @@
 #include "deploy/database_backup_folder.h"
 #include "deploy/database_backup_move.h"
 #include "deploy/deletion_guard.h"
-#include "deploy/folder_operations.h"
 #include "operations/file_failure.h"
 #include "operations/forwarding_host.h"
 #include "packages/zip_extraction.h"
@@ -15,7 +14,6 @@
 #include "util/file_utils.h"
 #include "util/gbk_text.h"
 #include "util/text_rules.h"
-#include "zones/zone_directory.h"
 #include "zones/zone_listing.h"
 
 namespace velkarn {
@@ -35,13 +33,12 @@ OperationResult CheckMySqlFolderDeletable(const ServerLayout& layout) {
   return check;
 }
 
-// The zone databases that DirSet.ini names and that are folders of MySQL's data folder,
-// each once.
+// The zone databases that DirSet.ini names and that are deployed, each once.
 std::vector<std::string> ZoneDatabasesInMySql(const ServerLayout& layout) {
   std::vector<std::string> names;
   for (const ZoneRow& row : ListZones(layout)) {
+    if (!row.databaseDeployed) continue;
     const std::string& name = row.record.sqlDbName;
-    if (!IsSingleFolderName(name) || !IsExistingFolder(layout.DatabaseFolder(name))) continue;
     const auto same = [&name](const std::string& listed) { return EqualsIgnoringAsciiCase(listed, name); };
     if (std::none_of(names.begin(), names.end(), same)) names.push_back(name);
   }
