@@ -7,12 +7,12 @@
 #include "gui/settings_page.h"
 #include "zoneconfig/zone_config_options.h"
 #include "zoneconfig/zone_address_values.h"
-#include "gui/zone_list_page.h"
+#include "gui/zone_list_view.h"
 
 namespace velkarn {
 
 // `options` reads the settings page's address boxes, as every configuration write does.
-void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage& zoneList,
+void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListView& zoneList,
                       ZoneConfigOptions& options, platform::Window& owner);
 
 }  // namespace velkarn

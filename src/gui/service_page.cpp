@@ -3,6 +3,7 @@
 #include "deploy/mysql_reinstall.h"
 #include "gui/download_window.h"
 #include "gui/window_operation_host.h"
+#include "gui/zone_list_page.h"
 #include "operations/forwarding_host.h"
 #include "platform/processes.h"
 #include "process/zone_start_stop.h"
@@ -16,6 +17,9 @@ constexpr int kWebRefreshSeconds = 10;
 platform::GroupBox& AddGroup(platform::Container& page, const char* name, platform::Rect bounds) {
   return page.AddGroupBox({name, name, bounds});
 }
+
+// A zone's programs as the zone list's row showed them.
+ZoneProcessRow RowOf(const CurrentZone& zone) { return {zone.sectionName, zone.dir, zone.programState}; }
 
 // A server's status label on green or red, and only the button that changes it enabled.
 void ShowStatus(platform::Label& label, platform::Button& start, platform::Button& stop, bool running) {
@@ -83,46 +87,50 @@ ServicePage::ServicePage(ServicePageLinks links)
       StartWebRefresh();
     });
   };
+}
 
-  auto& actions = links_.zoneList.menuActions;
-  actions["启动该区Acc服务端"] = [this] {
-    WithTurn([this](OperationHost& host) {
-      const ZoneProcessRow zone = CurrentRow();
-      if (!ConfirmDespitePortClashes(links_.settings.Layout(), zone.section, host)) return;
-      StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), zone, links_.intervals(), host);
-    });
-  };
-  actions["启动所有区服务器"] = [this] {
-    WithTurn([this](OperationHost& host) {
-      if (!ConfirmDespitePortClashes(links_.settings.Layout(), "", host)) return;
-      StartAllZones(links_.settings.Layout(), ListedRows(), links_.intervals(), host);
-    });
-  };
-  actions["停止所有区服务器"] = [this] {
-    WithTurn([this](OperationHost& host) {
-      if (beforeZoneStop) beforeZoneStop("");
-      StopAllZones(host);
-    });
-  };
-  actions[kStartZoneWhenReadyItem] = [this] {
-    WithTurn([this](OperationHost& host) {
-      const std::string section = CurrentRow().section;
-      if (!ConfirmDespitePortClashes(links_.settings.Layout(), section, host)) return;
-      const ZoneReadiness readiness{ZoneReadySecondsFrom(links_.settings.zoneReadySeconds), LoopbackPortProbe()};
-      ShowNotes(true);
-      TellZoneOutcome(StartZoneWhenReady(links_.settings.Layout(), section, readiness, host), "该区已启动", host);
-    });
-  };
-  actions[kStopZoneItem] = [this] {
-    WithTurn([this](OperationHost& host) {
-      const std::string section = CurrentRow().section;
-      if (beforeZoneStop) beforeZoneStop(section);
-      ShowNotes(true);
-      TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section, host), "该区已停止", host);
-    });
-  };
-  actions["启动该区假人系统"] = [this] { StartZoneBotSystem(links_.settings.Layout(), CurrentRow().dir); };
-  actions["启动该区手游服务端"] = [this] { StartZoneMobileServer(links_.settings.Layout(), CurrentRow().dir); };
+void ServicePage::StartAccServer(const CurrentZone& zone) {
+  WithTurn([this, row = RowOf(zone)](OperationHost& host) {
+    if (!ConfirmDespitePortClashes(links_.settings.Layout(), row.section, host)) return;
+    StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), row, links_.intervals(), host);
+  });
+}
+
+void ServicePage::StartEveryZone() {
+  WithTurn([this](OperationHost& host) {
+    if (!ConfirmDespitePortClashes(links_.settings.Layout(), "", host)) return;
+    StartAllZones(links_.settings.Layout(), ListedRows(), links_.intervals(), host);
+  });
+}
+
+void ServicePage::StopEveryZone() {
+  WithTurn([this](OperationHost& host) {
+    if (beforeZoneStop) beforeZoneStop("");
+    StopAllZones(host);
+  });
+}
+
+void ServicePage::StartWhenReady(const CurrentZone& zone) {
+  WithTurn([this, section = zone.sectionName](OperationHost& host) {
+    if (!ConfirmDespitePortClashes(links_.settings.Layout(), section, host)) return;
+    const ZoneReadiness readiness{ZoneReadySecondsFrom(links_.settings.zoneReadySeconds), LoopbackPortProbe()};
+    ShowNotes(true);
+    TellZoneOutcome(StartZoneWhenReady(links_.settings.Layout(), section, readiness, host), "该区已启动", host);
+  });
+}
+
+void ServicePage::StopZone(const CurrentZone& zone) {
+  WithTurn([this, section = zone.sectionName](OperationHost& host) {
+    if (beforeZoneStop) beforeZoneStop(section);
+    ShowNotes(true);
+    TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section, host), "该区已停止", host);
+  });
+}
+
+void ServicePage::StartBots(const CurrentZone& zone) { StartZoneBotSystem(links_.settings.Layout(), zone.dir); }
+
+void ServicePage::StartMobileServer(const CurrentZone& zone) {
+  StartZoneMobileServer(links_.settings.Layout(), zone.dir);
 }
 
 ServicePage::~ServicePage() {
@@ -131,7 +139,7 @@ ServicePage::~ServicePage() {
 }
 
 void ServicePage::WithTurn(const std::function<void(OperationHost&)>& operation) {
-  WindowOperationHost windowHost(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  WindowOperationHost windowHost(links_.windows, &links_.mainWindow, &links_.zoneList.Notes());
   PageHost host(windowHost, *this);
   const auto turn = gate_.TryTake();
   if (!turn) {
@@ -149,14 +157,9 @@ void ServicePage::TellZoneOutcome(const ZoneProcessesReport& report, const std::
   host.Tell({doneText + "：\r\n" + DescribeZoneSteps(report.steps), "提示", NoticeKind::Information});
 }
 
-ZoneProcessRow ServicePage::CurrentRow() const {
-  const CurrentZone& zone = links_.zoneList.Current();
-  return {zone.sectionName, zone.dir, zone.programState};
-}
-
 std::vector<ZoneProcessRow> ServicePage::ListedRows() const {
   std::vector<ZoneProcessRow> rows;
-  const platform::ListView& list = links_.zoneList.list;
+  const platform::ListView& list = links_.zoneList.Rows();
   for (int row = 0; row < list.RowCount(); ++row) {
     rows.push_back({list.Cell(row, ZoneListPage::kZoneNumber), list.Cell(row, ZoneListPage::kDir),
                     list.Cell(row, ZoneListPage::kProgramState)});

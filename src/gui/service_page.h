@@ -15,7 +15,7 @@
 #include "process/zone_start_stop.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "gui/zone_list_page.h"
+#include "gui/zone_list_view.h"
 
 namespace velkarn {
 
@@ -24,7 +24,7 @@ struct ServicePageLinks {
   platform::Window& mainWindow;
   platform::Container& consolePage;  // "主控制台"
   platform::Container& sitePage;     // the site list page
-  ZoneListPage& zoneList;            // its notes box, its rows, its menu
+  ZoneListView& zoneList;            // its notes box and its rows
   const NamedSettings& settings;
   platform::TextBox& installDirectoryBox;  // "编辑框_SEV"
   std::function<StartIntervals()> intervals;  // the boxes of the settings page
@@ -39,9 +39,19 @@ class ServicePage final {
 
   void RefreshMySql() { ShowMySqlStatus(MySqlRunning()); }
 
+  // The zone list's items; `zone` is the one its right click chose.
+  void StartAccServer(const CurrentZone& zone);
+  void StartEveryZone();
+  void StopEveryZone();
+  void StartWhenReady(const CurrentZone& zone);
+  void StopZone(const CurrentZone& zone);
+  void StartBots(const CurrentZone& zone);
+  void StartMobileServer(const CurrentZone& zone);
+
   // The turn every process operation holds while it runs.
   OperationGate& ProcessGate() { return gate_; }
-  // Called with the turn held just before the operator's stop of one zone ("" for all).
+  // Called with the turn held just before the operator's stop of one zone ("" for all);
+  // the composition connects the zone watch's disarming here.
   std::function<void(const std::string& section)> beforeZoneStop;
 
   platform::GroupBox& mySqlGroup;
@@ -65,7 +75,6 @@ class ServicePage final {
   void WithTurn(const std::function<void(OperationHost&)>& operation);
   // The final box of a zone start or stop that was done: what happened to each program.
   void TellZoneOutcome(const ZoneProcessesReport& report, const std::string& doneText, OperationHost& host);
-  ZoneProcessRow CurrentRow() const;
   std::vector<ZoneProcessRow> ListedRows() const;
   void StartWebRefresh();
 

@@ -3,6 +3,7 @@
 #include "clienttools/tool_operations.h"
 #include "gui/download_window.h"
 #include "gui/window_operation_host.h"
+#include "gui/zone_list_page.h"
 #include "platform/processes.h"
 
 namespace velkarn {
@@ -15,7 +16,7 @@ std::string PackageMarkOf(const platform::ListView& zoneList) {
 ToolButtons::ToolButtons(ToolButtonsLinks links) : links_(std::move(links)) {
   links_.gmTool.onClick = [this] {
     RunTool([this](const ToolLinks& tool, OperationHost& host) {
-      OpenGmTool(PackageMarkOf(links_.zoneList.list), tool, host);
+      OpenGmTool(PackageMarkOf(links_.zoneList.Rows()), tool, host);
     });
   };
   links_.generator.onClick = [this] { OpenGenerator(links_.settings.officialSiteAddress, links_.openWithShell); };
@@ -50,7 +51,7 @@ ToolLinks ToolButtons::Links() {
 void ToolButtons::RunTool(const std::function<void(const ToolLinks&, OperationHost&)>& operation) {
   const auto turn = gate_.TryTake();
   if (!turn) return;
-  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.Notes());
   operation(Links(), host);
 }
 
