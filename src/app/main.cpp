@@ -39,7 +39,6 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
                          [&](bool visible) { mainWindow.ShowToolButtons(visible); },
                          console.hooks.openWithShell});
   console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
-  std::unique_ptr<platform::Window> consistencyReport;
   PageZoneConfigOptions configOptions(settingsPage, zoneList);
   ServicePage services({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.sitePages.Page(0), zoneList,
                         console.settings, mainWindow.installDirectoryBox, [&] {
@@ -61,6 +60,7 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
                       zone.Target(), [&](const std::string& section) { zoneList.ZoneSaved(section); });
     editor.Run();
   }));
+  std::unique_ptr<platform::Window> consistencyReport;
   zoneList.AddMenuActions(
       {{kCheckZonesItem,
         [&](const CurrentZone&) {

@@ -3,14 +3,13 @@
 #include "clienttools/tool_operations.h"
 #include "gui/download_window.h"
 #include "gui/window_operation_host.h"
-#include "gui/zone_list_page.h"
 #include "platform/processes.h"
 
 namespace velkarn {
 
 std::string PackageMarkOf(const platform::ListView& zoneList) {
   const int rows = zoneList.RowCount();
-  return rows > 0 ? zoneList.Cell(rows - 1, ZoneListPage::kPackageLabel) : std::string();
+  return rows > 0 ? zoneList.Cell(rows - 1, ZoneListView::kPackageLabel) : std::string();
 }
 
 ToolButtons::ToolButtons(ToolButtonsLinks links) : links_(std::move(links)) {

@@ -48,12 +48,6 @@ struct ZoneListPageLinks {
 
 class ZoneListPage final : public ZoneListView {
  public:
-  // Zone list columns, addressed by number elsewhere too.
-  enum ColumnIndex {
-    kZoneNumber = 0, kServerName, kAccPort, kMsgPort, kPointPort, kDatabase,
-    kPackageLabel, kProgramState, kDir, kDatabaseState, kRunState
-  };
-
   explicit ZoneListPage(ZoneListPageLinks links);
 
   // Adds what the items `actions` name do; the menu keeps its items and their order.

@@ -25,7 +25,13 @@ struct CurrentZone {
 
 class ZoneListView {
  public:
-  // The rows as the list shows them (columns: ZoneListPage::ColumnIndex).
+  // Zone list columns, addressed by number elsewhere too.
+  enum ColumnIndex {
+    kZoneNumber = 0, kServerName, kAccPort, kMsgPort, kPointPort, kDatabase,
+    kPackageLabel, kProgramState, kDir, kDatabaseState, kRunState
+  };
+
+  // The rows as the list shows them, in those columns.
   virtual const platform::ListView& Rows() const = 0;
   // The notes box "编辑框提示", where an operation's lines go.
   virtual platform::TextBox& Notes() = 0;
