@@ -20,6 +20,7 @@
 #include "gui/zone_editor.h"
 #include "zones/zone_listing.h"
 #include "gui/zone_list_page.h"
+#include "gui/zone_menu_actions.h"
 
 // The Windows entry point of a GUI program (-municode), declared without <windows.h>.
 extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
@@ -38,28 +39,36 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
                          [&](bool visible) { mainWindow.ShowToolButtons(visible); },
                          console.hooks.openWithShell});
   console.hooks.refreshZoneList = [&] { zoneList.RefreshZoneList(); };
-  std::unique_ptr<platform::Window> consistencyReport;
-  zoneList.menuActions[kCheckZonesItem] = [&] {
-    consistencyReport = ShowConsistencyReport(*windows, mainWindow.Window(), console.settings.Layout());
-  };
   PageZoneConfigOptions configOptions(settingsPage, zoneList);
-  zoneList.menuActions[kChangeAddressItem] = [&] {
-    RunAddressChange(console, settingsPage, zoneList, configOptions, mainWindow.Window());
-  };
-  zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
-    ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, configOptions}, mode,
-                    zoneList.Current().Target(), [&](const std::string& section) { zoneList.ZoneSaved(section); });
-    editor.Run();
-  };
   ServicePage services({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.sitePages.Page(0), zoneList,
                         console.settings, mainWindow.installDirectoryBox, [&] {
                           return StartIntervals{settingsPage.programInterval.Text(), settingsPage.zoneInterval.Text()};
                         }});
   console.hooks.refreshMySqlStatus = [&] { services.RefreshMySql(); };
   ZoneWatchPanel zoneWatch({*windows, mainWindow.Window(), zoneList, services, console.settings, programDirectory});
+  // The operator's stops leave a watched zone stopped.
+  services.beforeZoneStop = [&](const std::string& section) { zoneWatch.Disarm(section); };
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
                              [&] { CallHook(console.hooks.refreshMySqlStatus); }, &services.mySqlGroup});
+  // What the zone list's context menu does, item by item.
+  zoneList.AddMenuActions(ServiceMenuActions(services));
+  zoneList.AddMenuActions(DeploymentMenuActions(deployment));
+  zoneList.AddMenuActions(ZoneWatchMenuActions(zoneWatch));
+  zoneList.AddMenuActions(ZoneEditorMenuActions([&](ZoneEditorMode mode, const CurrentZone& zone) {
+    ZoneEditor editor({*windows, mainWindow.Window(), console.settings, console.busyZones, configOptions}, mode,
+                      zone.Target(), [&](const std::string& section) { zoneList.ZoneSaved(section); });
+    editor.Run();
+  }));
+  std::unique_ptr<platform::Window> consistencyReport;
+  zoneList.AddMenuActions(
+      {{kCheckZonesItem,
+        [&](const CurrentZone&) {
+          consistencyReport = ShowConsistencyReport(*windows, mainWindow.Window(), console.settings.Layout());
+        }},
+       {kChangeAddressItem, [&](const CurrentZone&) {
+          RunAddressChange(console, settingsPage, zoneList, configOptions, mainWindow.Window());
+        }}});
   // The server list lives for the whole run; the tool buttons open its editor.
   ServerList serverList;
   const auto registryForServerList = [&] {

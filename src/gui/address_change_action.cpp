@@ -6,9 +6,9 @@
 
 namespace velkarn {
 
-void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage& zoneList,
+void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListView& zoneList,
                       const ZoneConfigOptionsSource& options, platform::Window& owner) {
-  WindowOperationHost host(console.windows, &owner, &zoneList.notes);
+  WindowOperationHost host(console.windows, &owner, &zoneList.Notes());
   const std::string address = CallHook(console.hooks.detectExternalAddress);
   if (address.empty()) {
     host.Tell({"未能检测到外网IP，请检查网络或设置中的查询页地址（AddressEchoUrl）。", "更新外网IP", NoticeKind::Error});

@@ -7,13 +7,13 @@
 #include "gui/settings_page.h"
 #include "gui/page_zone_config_options.h"
 #include "zoneconfig/zone_address_values.h"
-#include "gui/zone_list_page.h"
+#include "gui/zone_list_view.h"
 
 namespace velkarn {
 
 // The files are written with the options the windows show once the new address stands in
 // the settings page's box.
-void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListPage& zoneList,
+void RunAddressChange(Console& console, SettingsPage& settingsPage, ZoneListView& zoneList,
                       const ZoneConfigOptionsSource& options, platform::Window& owner);
 
 }  // namespace velkarn

@@ -20,14 +20,14 @@ constexpr int kTickMs = 1000;
 // The notes box shows an installation's lines, appearing with the first one.
 class DeploymentPage::NotesHost final : public ForwardingHost {
  public:
-  NotesHost(OperationHost& boxes, ZoneListPage& zoneList) : ForwardingHost(boxes), zoneList_(zoneList) {}
+  NotesHost(OperationHost& boxes, ZoneListView& zoneList) : ForwardingHost(boxes), zoneList_(zoneList) {}
   void AppendProgressLine(std::string_view line) override {
     zoneList_.ShowNotes(true);
     Inner().AppendProgressLine(line);
   }
 
  private:
-  ZoneListPage& zoneList_;
+  ZoneListView& zoneList_;
 };
 
 // The step label shows the newest line of a deployment.
@@ -46,18 +46,13 @@ DeploymentPage::DeploymentPage(DeploymentPageLinks links)
       stepLabel(frame.AddLabel({"标签_进度状态", "正在部署..", {12, 20, 316, 24}})),
       percentLabel(frame.AddLabel({"透明标签_进度条位置", "0%", {282, 48, 46, 24}})),
       links_(std::move(links)),
-      notesBoxes_(links_.windows, &links_.mainWindow, &links_.zoneList.notes),
+      notesBoxes_(links_.windows, &links_.mainWindow, &links_.zoneList.Notes()),
       boxes_(links_.windows, &links_.mainWindow),
       notesHost_(std::make_unique<NotesHost>(notesBoxes_, links_.zoneList)),
       stepHost_(std::make_unique<StepLabelHost>(boxes_, stepLabel)) {
   frame.AddLabel({"部署状态1", "请耐心等待......", {12, 78, 200, 24}});
   ShowFrame(false);
   bar.SetRange(0, 100);
-  links_.zoneList.menuActions["部署该区服务端"] = [this] { DeployZone(); };
-  links_.zoneList.menuActions["部署该区数据库"] = [this] { DeployZoneDatabase(); };
-  links_.zoneList.menuActions["部署所有区MYSQL"] = [this] { DeployAllZoneDatabases(); };
-  links_.zoneList.menuActions["备份该区数据库"] = [this] { BackUpCurrentDatabase(); };
-  links_.zoneList.menuActions["恢复该区数据库…"] = [this] { RestoreCurrentDatabase(); };
   links_.deployMenu.onChoose = [this](const std::string& item) { InstallArchitecture(item); };
 }
 
@@ -72,9 +67,9 @@ std::optional<DeploymentTurn> DeploymentPage::TakeTurn() {
   return turn;
 }
 
-std::optional<ZoneDeploymentTarget> DeploymentPage::CurrentTarget() const {
+std::optional<ZoneDeploymentTarget> DeploymentPage::TargetOf(const CurrentZone& zone) const {
   OperationResult refusal;
-  auto target = FindDeploymentTarget(links_.settings.Layout(), links_.zoneList.Current().sectionName,
+  auto target = FindDeploymentTarget(links_.settings.Layout(), zone.sectionName,
                                      DatabaseBackupsKeptFromText(links_.settings.databaseBackupsKept), refusal);
   if (!target) Report(*stepHost_, refusal);
   return target;
@@ -120,18 +115,20 @@ void DeploymentPage::InstallArchitecture(const std::string& menuItem) {
   });
 }
 
-void DeploymentPage::DeployZone() { DeployCurrentZone(ConfirmZoneDeployment, RunZoneDeployment); }
-
-void DeploymentPage::DeployZoneDatabase() {
-  DeployCurrentZone(ConfirmZoneDatabaseDeployment, RunZoneDatabaseDeployment);
+void DeploymentPage::DeployZone(const CurrentZone& zone) {
+  DeployCurrentZone(zone, ConfirmZoneDeployment, RunZoneDeployment);
 }
 
-void DeploymentPage::DeployCurrentZone(ConfirmStep confirm, RunStep run) {
+void DeploymentPage::DeployZoneDatabase(const CurrentZone& zone) {
+  DeployCurrentZone(zone, ConfirmZoneDatabaseDeployment, RunZoneDatabaseDeployment);
+}
+
+void DeploymentPage::DeployCurrentZone(const CurrentZone& zone, ConfirmStep confirm, RunStep run) {
   auto turn = TakeTurn();
   if (!turn) return;
-  const auto current = CurrentTarget();
-  if (!current) return;
-  const ZoneDeploymentTarget& target = *current;
+  const auto found = TargetOf(zone);
+  if (!found) return;
+  const ZoneDeploymentTarget& target = *found;
   auto zoneHold = links_.busyZones.TryHold(target.zone.section);
   if (!zoneHold) {
     stepHost_->Tell({kZoneBusyText, "区服部署", NoticeKind::Error});
@@ -159,12 +156,12 @@ void DeploymentPage::DeployAllZoneDatabases() {
 
 // Both run on the window's thread, which waits for the copy, as DeployAllZoneDatabases does;
 // their lines go to the notes box.
-void DeploymentPage::BackUpCurrentDatabase() {
+void DeploymentPage::BackUpCurrentDatabase(const CurrentZone& zone) {
   auto turn = TakeTurn();
   if (!turn) return;
-  const auto current = CurrentTarget();
-  if (!current) return;
-  const ZoneDeploymentTarget& target = *current;
+  const auto found = TargetOf(zone);
+  if (!found) return;
+  const ZoneDeploymentTarget& target = *found;
   const auto hold = links_.busyZones.TryHold(target.zone.section);
   if (!hold) {
     stepHost_->Tell({kZoneBusyText, "数据库备份", NoticeKind::Error});
@@ -178,12 +175,12 @@ void DeploymentPage::BackUpCurrentDatabase() {
   links_.zoneList.ShowNotes(false);
 }
 
-void DeploymentPage::RestoreCurrentDatabase() {
+void DeploymentPage::RestoreCurrentDatabase(const CurrentZone& zone) {
   auto turn = TakeTurn();
   if (!turn) return;
-  const auto current = CurrentTarget();
-  if (!current) return;
-  const ZoneDeploymentTarget& target = *current;
+  const auto found = TargetOf(zone);
+  if (!found) return;
+  const ZoneDeploymentTarget& target = *found;
   const auto hold = links_.busyZones.TryHold(target.zone.section);
   if (!hold) {
     stepHost_->Tell({kZoneBusyText, "恢复数据库", NoticeKind::Error});

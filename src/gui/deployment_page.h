@@ -12,12 +12,13 @@
 
 #include "deploy/deployment_gate.h"
 #include "deploy/zone_deployment.h"
+#include "operations/busy_zones.h"
 #include "gui/page_zone_config_options.h"
 #include "gui/window_operation_host.h"
 #include "gui/worker_thread_host.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "gui/zone_list_page.h"
+#include "gui/zone_list_view.h"
 
 namespace velkarn {
 
@@ -26,7 +27,7 @@ struct DeploymentPageLinks {
   platform::Window& mainWindow;
   platform::Container& consolePage;
   platform::Menu& deployMenu;
-  ZoneListPage& zoneList;  // its notes box, its menu, its current zone and its refresh
+  ZoneListView& zoneList;  // its notes box and its refresh
   const NamedSettings& settings;
   BusyZones& busyZones;
   ZoneConfigOptionsSource configOptions;
@@ -42,11 +43,12 @@ class DeploymentPage final : private DeploymentWatch {
   ~DeploymentPage() override;
 
   void InstallArchitecture(const std::string& menuItem);
-  void DeployZone();
-  void DeployZoneDatabase();
+  // The zone list's items; `zone` is the one its right click chose.
+  void DeployZone(const CurrentZone& zone);
+  void DeployZoneDatabase(const CurrentZone& zone);
   void DeployAllZoneDatabases();
-  void BackUpCurrentDatabase();
-  void RestoreCurrentDatabase();
+  void BackUpCurrentDatabase(const CurrentZone& zone);
+  void RestoreCurrentDatabase(const CurrentZone& zone);
 
   platform::GroupBox& frame;             // "外形框_部署进度"
   platform::ProgressBar& bar;            // "部署进度条"
@@ -59,17 +61,17 @@ class DeploymentPage final : private DeploymentWatch {
 
   void Started(const DeploymentProgress& progress) override;
   void Ended() override;
-  // A deployment of the current zone: its questions on the window's thread, its work on
+  // A deployment of the chosen zone: its questions on the window's thread, its work on
   // the worker with the zone held.
   using ConfirmStep = OperationResult (*)(const ServerLayout&, const ZoneDeploymentTarget&, OperationHost&);
   using RunStep = OperationResult (*)(const ServerLayout&, const ZoneDeploymentTarget&, ZoneConfigOptions&,
                                       OperationHost&, DeploymentWatch&);
-  void DeployCurrentZone(ConfirmStep confirm, RunStep run);
+  void DeployCurrentZone(const CurrentZone& zone, ConfirmStep confirm, RunStep run);
   void ShowFrame(bool visible);
   void Tick();
-  // The target of the zone of the last right click as the registry holds it now; a zone
-  // gone since the list was filled is refused in a box.
-  std::optional<ZoneDeploymentTarget> CurrentTarget() const;
+  // The target of that zone as the registry holds it now; a zone gone since the list was
+  // filled is refused in a box.
+  std::optional<ZoneDeploymentTarget> TargetOf(const CurrentZone& zone) const;
   // Takes the deployment turn, or tells why not; nullopt then.
   std::optional<DeploymentTurn> TakeTurn();
   // Runs `work` on the worker thread with the turn held; the previous worker has ended.

@@ -83,46 +83,51 @@ ServicePage::ServicePage(ServicePageLinks links)
       StartWebRefresh();
     });
   };
+}
 
-  auto& actions = links_.zoneList.menuActions;
-  actions["启动该区Acc服务端"] = [this] {
-    WithTurn([this](OperationHost& host) {
-      const auto zone = CurrentZone(host);
-      if (!zone || !ConfirmDespitePortClashes(links_.settings.Layout(), zone->section, host)) return;
-      StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), *zone, links_.intervals(), host);
-    });
-  };
-  actions["启动所有区服务器"] = [this] {
-    WithTurn([this](OperationHost& host) {
-      if (!ConfirmDespitePortClashes(links_.settings.Layout(), "", host)) return;
-      StartAllZones(links_.settings.Layout(), ListZones(links_.settings.Layout()), links_.intervals(), host);
-    });
-  };
-  actions["停止所有区服务器"] = [this] {
-    WithTurn([this](OperationHost& host) {
-      if (beforeZoneStop) beforeZoneStop("");
-      StopAllZones(host);
-    });
-  };
-  actions[kStartZoneWhenReadyItem] = [this] {
-    WithTurn([this](OperationHost& host) {
-      const std::string section = links_.zoneList.Current().sectionName;
-      if (!ConfirmDespitePortClashes(links_.settings.Layout(), section, host)) return;
-      const ZoneReadiness readiness{ZoneReadySecondsFrom(links_.settings.zoneReadySeconds), LoopbackPortProbe()};
-      ShowNotes(true);
-      TellZoneOutcome(StartZoneWhenReady(links_.settings.Layout(), section, readiness, host), "该区已启动", host);
-    });
-  };
-  actions[kStopZoneItem] = [this] {
-    WithTurn([this](OperationHost& host) {
-      const std::string section = links_.zoneList.Current().sectionName;
-      if (beforeZoneStop) beforeZoneStop(section);
-      ShowNotes(true);
-      TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section, host), "该区已停止", host);
-    });
-  };
-  actions["启动该区假人系统"] = [this] { StartZoneBotSystem(links_.settings.Layout(), CurrentZoneDir()); };
-  actions["启动该区手游服务端"] = [this] { StartZoneMobileServer(links_.settings.Layout(), CurrentZoneDir()); };
+void ServicePage::StartAccServer(const CurrentZone& zone) {
+  WithTurn([this, section = zone.sectionName](OperationHost& host) {
+    const auto found = FindListedZone(section, host);
+    if (!found || !ConfirmDespitePortClashes(links_.settings.Layout(), section, host)) return;
+    StartZoneAccServer(links_.settings.Layout(), links_.installDirectoryBox.Text(), *found, links_.intervals(), host);
+  });
+}
+
+void ServicePage::StartEveryZone() {
+  WithTurn([this](OperationHost& host) {
+    if (!ConfirmDespitePortClashes(links_.settings.Layout(), "", host)) return;
+    StartAllZones(links_.settings.Layout(), ListZones(links_.settings.Layout()), links_.intervals(), host);
+  });
+}
+
+void ServicePage::StopEveryZone() {
+  WithTurn([this](OperationHost& host) {
+    if (beforeZoneStop) beforeZoneStop("");
+    StopAllZones(host);
+  });
+}
+
+void ServicePage::StartWhenReady(const CurrentZone& zone) {
+  WithTurn([this, section = zone.sectionName](OperationHost& host) {
+    if (!ConfirmDespitePortClashes(links_.settings.Layout(), section, host)) return;
+    const ZoneReadiness readiness{ZoneReadySecondsFrom(links_.settings.zoneReadySeconds), LoopbackPortProbe()};
+    ShowNotes(true);
+    TellZoneOutcome(StartZoneWhenReady(links_.settings.Layout(), section, readiness, host), "该区已启动", host);
+  });
+}
+
+void ServicePage::StopZone(const CurrentZone& zone) {
+  WithTurn([this, section = zone.sectionName](OperationHost& host) {
+    if (beforeZoneStop) beforeZoneStop(section);
+    ShowNotes(true);
+    TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section, host), "该区已停止", host);
+  });
+}
+
+void ServicePage::StartBots(const CurrentZone& zone) { StartZoneBotSystem(links_.settings.Layout(), DirOf(zone)); }
+
+void ServicePage::StartMobileServer(const CurrentZone& zone) {
+  StartZoneMobileServer(links_.settings.Layout(), DirOf(zone));
 }
 
 ServicePage::~ServicePage() {
@@ -131,7 +136,7 @@ ServicePage::~ServicePage() {
 }
 
 void ServicePage::WithTurn(const std::function<void(OperationHost&)>& operation) {
-  WindowOperationHost windowHost(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  WindowOperationHost windowHost(links_.windows, &links_.mainWindow, &links_.zoneList.Notes());
   PageHost host(windowHost, *this);
   const auto turn = gate_.TryTake();
   if (!turn) {
@@ -149,17 +154,17 @@ void ServicePage::TellZoneOutcome(const ZoneProcessesReport& report, const std::
   host.Tell({doneText + "：\r\n" + DescribeZoneSteps(report.steps), "提示", NoticeKind::Information});
 }
 
-std::optional<ZoneRow> ServicePage::CurrentZone(OperationHost& host) const {
+std::optional<ZoneRow> ServicePage::FindListedZone(const std::string& section, OperationHost& host) const {
   OperationResult refusal;
-  auto zone = FindZone(links_.settings.Layout(), links_.zoneList.Current().sectionName, refusal);
+  auto zone = FindZone(links_.settings.Layout(), section, refusal);
   if (!zone) Report(host, refusal);
   return zone;
 }
 
-std::string ServicePage::CurrentZoneDir() const {
+std::string ServicePage::DirOf(const CurrentZone& zone) const {
   OperationResult refusal;
-  const auto zone = FindZone(links_.settings.Layout(), links_.zoneList.Current().sectionName, refusal);
-  return zone ? zone->record.dir : std::string();
+  const auto found = FindZone(links_.settings.Layout(), zone.sectionName, refusal);
+  return found ? found->record.dir : std::string();
 }
 
 void ServicePage::ShowMySqlStatus(bool running) { ShowStatus(mySqlStatus, mySqlStart, mySqlStop, running); }

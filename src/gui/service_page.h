@@ -17,7 +17,7 @@
 #include "process/zone_start_stop.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "gui/zone_list_page.h"
+#include "gui/zone_list_view.h"
 
 namespace velkarn {
 
@@ -26,7 +26,7 @@ struct ServicePageLinks {
   platform::Window& mainWindow;
   platform::Container& consolePage;  // "主控制台"
   platform::Container& sitePage;     // the site list page
-  ZoneListPage& zoneList;            // its notes box, its rows, its menu
+  ZoneListView& zoneList;            // its notes box and its rows
   const NamedSettings& settings;
   platform::TextBox& installDirectoryBox;  // "编辑框_SEV"
   std::function<StartIntervals()> intervals;  // the boxes of the settings page
@@ -41,9 +41,19 @@ class ServicePage final {
 
   void RefreshMySql() { ShowMySqlStatus(MySqlRunning()); }
 
+  // The zone list's items; `zone` is the one its right click chose.
+  void StartAccServer(const CurrentZone& zone);
+  void StartEveryZone();
+  void StopEveryZone();
+  void StartWhenReady(const CurrentZone& zone);
+  void StopZone(const CurrentZone& zone);
+  void StartBots(const CurrentZone& zone);
+  void StartMobileServer(const CurrentZone& zone);
+
   // The turn every process operation holds while it runs.
   OperationGate& ProcessGate() { return gate_; }
-  // Called with the turn held just before the operator's stop of one zone ("" for all).
+  // Called with the turn held just before the operator's stop of one zone ("" for all);
+  // the composition connects the zone watch's disarming here.
   std::function<void(const std::string& section)> beforeZoneStop;
 
   platform::GroupBox& mySqlGroup;
@@ -67,11 +77,12 @@ class ServicePage final {
   void WithTurn(const std::function<void(OperationHost&)>& operation);
   // The final box of a zone start or stop that was done: what happened to each program.
   void TellZoneOutcome(const ZoneProcessesReport& report, const std::string& doneText, OperationHost& host);
-  // The zone of the last right click as the registry holds it now; a zone gone since the
-  // list was filled is refused in a box.
-  std::optional<ZoneRow> CurrentZone(OperationHost& host) const;
-  // Its directory name, or the empty text (which names no folder) when it is gone.
-  std::string CurrentZoneDir() const;
+  // The zone of that section as the registry holds it now; a zone gone since the list was
+  // filled is refused in a box.
+  std::optional<ZoneRow> FindListedZone(const std::string& section, OperationHost& host) const;
+  // The zone's directory name as the registry holds it now, or the empty text (which names
+  // no folder) when the zone is gone.
+  std::string DirOf(const CurrentZone& zone) const;
   void StartWebRefresh();
 
   ServicePageLinks links_;

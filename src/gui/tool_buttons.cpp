@@ -9,13 +9,13 @@ namespace velkarn {
 
 std::string PackageMarkOf(const platform::ListView& zoneList) {
   const int rows = zoneList.RowCount();
-  return rows > 0 ? zoneList.Cell(rows - 1, ZoneListPage::kPackageLabel) : std::string();
+  return rows > 0 ? zoneList.Cell(rows - 1, ZoneListView::kPackageLabel) : std::string();
 }
 
 ToolButtons::ToolButtons(ToolButtonsLinks links) : links_(std::move(links)) {
   links_.gmTool.onClick = [this] {
     RunTool([this](const ToolLinks& tool, OperationHost& host) {
-      OpenGmTool(PackageMarkOf(links_.zoneList.list), tool, host);
+      OpenGmTool(PackageMarkOf(links_.zoneList.Rows()), tool, host);
     });
   };
   links_.generator.onClick = [this] { OpenGenerator(links_.settings.officialSiteAddress, links_.openWithShell); };
@@ -50,7 +50,7 @@ ToolLinks ToolButtons::Links() {
 void ToolButtons::RunTool(const std::function<void(const ToolLinks&, OperationHost&)>& operation) {
   const auto turn = gate_.TryTake();
   if (!turn) return;
-  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.notes);
+  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.Notes());
   operation(Links(), host);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/zone_list_page.h"
 
+#include <algorithm>
 #include <array>
 
 #include "gui/window_operation_host.h"
@@ -7,6 +8,7 @@
 #include "util/process_utils.h"
 #include "gui/consistency_report.h"
 #include "zoneconfig/zone_address_values.h"
+#include "zoneconfig/zone_operations.h"
 #include "zones/zone_deployment_state.h"
 #include "zones/zone_directory.h"
 #include "zones/zone_listing.h"
@@ -68,17 +70,25 @@ ZoneListPage::ZoneListPage(ZoneListPageLinks links)
   menu.SetItemVisible(kStartMobileServer, false);
   menu.SetItemVisible(kStartBots, false);
   list.onRightClick = [this] { OnRightClick(); };
-  menu.onChoose = [this](const std::string& item) {
-    if (item == "增加一个区" || item == "修改") {
-      if (openZoneEditor) openZoneEditor(item == "修改" ? ZoneEditorMode::Modify : ZoneEditorMode::Add);
-    } else if (item == "删除") {
-      DeleteZone();
-    } else if (item == "打开此区文件目录") {
-      OpenZoneFolder();
-    } else if (const auto action = menuActions.find(item); action != menuActions.end()) {
-      action->second();
-    }
-  };
+  menu.onChoose = [this](const std::string& item) { OnChoose(item); };
+}
+
+void ZoneListPage::AddMenuActions(std::vector<ZoneMenuAction> actions) {
+  for (ZoneMenuAction& action : actions) {
+    if (action.shownFor) menu.SetItemVisible(action.item, false);
+    actions_.push_back(std::move(action));
+  }
+}
+
+void ZoneListPage::OnChoose(const std::string& item) {
+  if (item == "删除") {
+    DeleteZone();
+  } else if (item == "打开此区文件目录") {
+    OpenZoneFolder();
+  } else if (const auto action = std::ranges::find(actions_, item, &ZoneMenuAction::item);
+             action != actions_.end() && action->run) {
+    action->run(current_);
+  }
 }
 
 void ZoneListPage::RefreshZoneList() {
@@ -128,7 +138,9 @@ void ZoneListPage::OnRightClick() {
   if (!current_.sectionName.empty()) {
     menu.SetItemEnabled(kStartAccountServer, !AccountServerRuns(current_.dir));
   }
-  if (beforeMenu) beforeMenu();
+  for (const ZoneMenuAction& action : actions_) {
+    if (action.shownFor) menu.SetItemVisible(action.item, action.shownFor(current_));
+  }
   menu.PopUp();
 }
 

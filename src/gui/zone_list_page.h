@@ -1,17 +1,18 @@
 #pragma once
 // The zone list "超级列表框1" on the page "主控制台": filled from the registry on every
 // refresh, with the package-dependent menu items and buttons, the current zone chosen by
-// a right click, and the context menu "右键编辑框" with its add, modify, delete and
-// open-folder actions.
+// a right click, and the context menu "右键编辑框" with its own delete and open-folder
+// actions; the composition registers what the other items do.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "gui/zone_list_view.h"
 #include "operations/busy_zones.h"
 #include "platform/window_system.h"
 #include "settings/named_settings.h"
-#include "zoneconfig/zone_operations.h"
 
 namespace velkarn {
 
@@ -22,16 +23,13 @@ inline constexpr char kStopZoneItem[] = "停止该区";
 inline constexpr char kWatchZoneItem[] = "监控该区（意外退出时自动重启）";
 inline constexpr char kUnwatchZoneItem[] = "取消监控该区";
 
-// The zone of the last right click, as its row showed it.
-struct CurrentZone {
-  std::string sectionName;   // column 0
-  std::string dir;           // column 8
-  std::string databaseName;  // column 5
-  std::string packageLabel;  // column 6
-  std::string programState;  // column 7
-  std::string databaseState;  // column 9
-
-  ZoneTarget Target() const { return {sectionName, dir}; }
+// What an item of the context menu does, for the zone of the right click.
+struct ZoneMenuAction {
+  std::string item;  // the item's text, one of the menu's
+  std::function<void(const CurrentZone& zone)> run;
+  // Whether the item shows for the zone a right click chose; an item without it keeps the
+  // visibility the list gives it. One with it is hidden until the first right click.
+  std::function<bool(const CurrentZone& zone)> shownFor;
 };
 
 // What the page needs from the console around it.
@@ -48,17 +46,14 @@ struct ZoneListPageLinks {
   std::function<void(const std::string& folder)> openWithShell;
 };
 
-class ZoneListPage {
+class ZoneListPage final : public ZoneListView {
  public:
-  // Zone list columns, addressed by number elsewhere too.
-  enum ColumnIndex {
-    kZoneNumber = 0, kServerName, kAccPort, kMsgPort, kPointPort, kDatabase,
-    kPackageLabel, kProgramState, kDir, kDatabaseState, kRunState
-  };
-
   explicit ZoneListPage(ZoneListPageLinks links);
 
-  void RefreshZoneList();
+  // Adds what the items `actions` name do; the menu keeps its items and their order.
+  void AddMenuActions(std::vector<ZoneMenuAction> actions);
+
+  void RefreshZoneList() override;
   const CurrentZone& Current() const { return current_; }
   // A zone editor wrote a zone's section: it becomes the current zone and the list shows it.
   void ZoneSaved(const std::string& section) {
@@ -66,18 +61,10 @@ class ZoneListPage {
     RefreshZoneList();
   }
 
-  // The run state column, by section; kept for the rows of later refreshes.
-  void ShowRunStates(std::map<std::string, std::string> texts);
-
-  // The notes box and the list share one place in the group: while an operation's lines
-  // show, the notes box stands there alone and the list is hidden, and the other way round.
-  void ShowNotes(bool visible);
-
-  // Actions of the context menu that other subsystems provide, by item text.
-  std::map<std::string, std::function<void()>, std::less<>> menuActions;
-  // Called with the current zone chosen, just before the menu pops up.
-  std::function<void()> beforeMenu;
-  std::function<void(ZoneEditorMode)> openZoneEditor;
+  const platform::ListView& Rows() const override { return list; }
+  platform::TextBox& Notes() override { return notes; }
+  void ShowRunStates(std::map<std::string, std::string> texts) override;
+  void ShowNotes(bool visible) override;
 
   platform::ListView& list;             // "超级列表框1"
   platform::RadioButton& msgPortPatch;  // "改MSG端口"
@@ -87,6 +74,7 @@ class ZoneListPage {
 
  private:
   void OnRightClick();
+  void OnChoose(const std::string& item);
   void ApplyPackageTable(const std::string& label);
   bool AccountServerRuns(const std::string& dir) const;
   void DeleteZone();
@@ -94,6 +82,7 @@ class ZoneListPage {
 
   ZoneListPageLinks links_;
   CurrentZone current_;
+  std::vector<ZoneMenuAction> actions_;
   std::map<std::string, std::string> runStates_;
 };
 

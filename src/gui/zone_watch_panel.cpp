@@ -14,21 +14,7 @@ constexpr int kTurnRetryMs = 200;
 
 }  // namespace
 
-ZoneWatchPanel::ZoneWatchPanel(ZoneWatchPanelLinks links) : links_(std::move(links)) {
-  links_.zoneList.menu.SetItemVisible(kWatchZoneItem, false);
-  links_.zoneList.menu.SetItemVisible(kUnwatchZoneItem, false);
-  links_.zoneList.beforeMenu = [this] { ShowMenuItems(); };
-  links_.zoneList.menuActions[kWatchZoneItem] = [this] { WatchCurrentZone(); };
-  links_.zoneList.menuActions[kUnwatchZoneItem] = [this] { UnwatchCurrentZone(); };
-  links_.services.beforeZoneStop = [this](const std::string& section) {
-    if (!watch_) return;
-    if (section.empty()) {
-      watch_->DisarmAll();
-    } else {
-      watch_->Disarm(section);
-    }
-  };
-}
+ZoneWatchPanel::ZoneWatchPanel(ZoneWatchPanelLinks links) : links_(std::move(links)) {}
 
 ZoneWatchPanel::~ZoneWatchPanel() {
   *alive_ = false;
@@ -106,15 +92,24 @@ void ZoneWatchPanel::NoteRestart(const ZoneWatchReport& report) {
   ShowStates(lastStates_);
 }
 
-void ZoneWatchPanel::ShowMenuItems() {
-  const std::string& section = links_.zoneList.Current().sectionName;
-  const bool watched = watch_ && !section.empty() && watch_->IsWatched(section);
-  links_.zoneList.menu.SetItemVisible(kWatchZoneItem, watch_ && !section.empty() && !watched);
-  links_.zoneList.menu.SetItemVisible(kUnwatchZoneItem, watched);
+bool ZoneWatchPanel::CanWatch(const std::string& section) const {
+  return watch_ && !section.empty() && !watch_->IsWatched(section);
 }
 
-void ZoneWatchPanel::WatchCurrentZone() {
-  const std::string section = links_.zoneList.Current().sectionName;
+bool ZoneWatchPanel::CanUnwatch(const std::string& section) const {
+  return watch_ && !section.empty() && watch_->IsWatched(section);
+}
+
+void ZoneWatchPanel::Disarm(const std::string& section) {
+  if (!watch_) return;
+  if (section.empty()) {
+    watch_->DisarmAll();
+  } else {
+    watch_->Disarm(section);
+  }
+}
+
+void ZoneWatchPanel::WatchZone(const std::string& section) {
   const RestartLimit& limit = watch_->Limit();
   WindowOperationHost host(links_.windows, &links_.mainWindow);
   const std::string text = "监控" + section +
@@ -128,8 +123,8 @@ void ZoneWatchPanel::WatchCurrentZone() {
   SaveWatchedZones();
 }
 
-void ZoneWatchPanel::UnwatchCurrentZone() {
-  watch_->SetWatched(links_.zoneList.Current().sectionName, false);
+void ZoneWatchPanel::UnwatchZone(const std::string& section) {
+  watch_->SetWatched(section, false);
   SaveWatchedZones();
 }
 

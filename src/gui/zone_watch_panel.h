@@ -15,16 +15,16 @@
 #include "operations/polling_thread.h"
 #include "platform/window_system.h"
 #include "gui/service_page.h"
+#include "gui/zone_list_view.h"
 #include "process/zone_watch.h"
 #include "settings/named_settings.h"
-#include "gui/zone_list_page.h"
 
 namespace velkarn {
 
 struct ZoneWatchPanelLinks {
   platform::WindowSystem& windows;
   platform::Window& mainWindow;
-  ZoneListPage& zoneList;
+  ZoneListView& zoneList;  // its run state column
   ServicePage& services;
   const NamedSettings& settings;  // read by Begin, once they are loaded
   std::string programDirectory;   // where the settings file keeps the watched zones
@@ -38,11 +38,18 @@ class ZoneWatchPanel {
   // Starts looking, with the watched zones and limits of the settings.
   void Begin();
 
+  // Which of the zone list's items applies to a zone: none before Begin or without a zone.
+  bool CanWatch(const std::string& section) const;
+  bool CanUnwatch(const std::string& section) const;
+  // Watches a zone, once the operator agreed to what the watch will do, or stops watching
+  // it; the settings file keeps the watched zones.
+  void WatchZone(const std::string& section);
+  void UnwatchZone(const std::string& section);
+  // The operator stops a zone ("" for all): the watch leaves it stopped.
+  void Disarm(const std::string& section);
+
  private:
   void Look(PollingThread& thread);
-  void ShowMenuItems();
-  void WatchCurrentZone();
-  void UnwatchCurrentZone();
   void SaveWatchedZones();
   void ShowStates(const std::vector<std::pair<std::string, ZoneRunState>>& states);
   void NoteRestart(const ZoneWatchReport& report);

@@ -14,6 +14,7 @@
 #include "gui/console.h"
 #include "gui/main_window.h"
 #include "gui/settings_page.h"
+#include "gui/zone_list_page.h"
 #include "deploy/package_service_client.h"
 #include "platform/win32/win32_window_system.h"
 #include "tool_start_log.h"

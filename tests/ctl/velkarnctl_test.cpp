@@ -12,6 +12,7 @@
 #include "platform/wide_text.h"
 #include "util/file_utils.h"
 #include "gui/zone_editor.h"
+#include "gui/zone_menu_actions.h"
 #include "zones/zone_list_fixture.h"
 
 namespace velkarn {
@@ -163,11 +164,11 @@ TEST_F(VelkarnCtlTest, ListAndShowGiveUtf8JsonWithoutThePassword) {
 TEST_F(VelkarnCtlTest, AddModifyAndRemoveWriteWhatTheWindowsWrite) {
   // The windows: add zone 7 in 2区, modify zone 1, delete zone 7.
   PageZoneConfigOptions pageOptions(f.settingsPage, f.zoneList);
-  f.zoneList.openZoneEditor = [&](ZoneEditorMode mode) {
+  f.zoneList.AddMenuActions(ZoneEditorMenuActions([&](ZoneEditorMode mode, const CurrentZone& zone) {
     ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, pageOptions}, mode,
-                    f.zoneList.Current().Target(), [&](const std::string& section) { f.zoneList.ZoneSaved(section); });
+                      zone.Target(), [&](const std::string& section) { f.zoneList.ZoneSaved(section); });
     editor.Run();
-  };
+  }));
   f.zoneList.RefreshZoneList();
   std::vector<std::map<std::string, std::string>> byWindows;
   f.windows.DriveNextModal([](HeadlessWindow& w) {

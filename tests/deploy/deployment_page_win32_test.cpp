@@ -11,6 +11,7 @@
 #include "gui/main_window.h"
 #include "gui/page_zone_config_options.h"
 #include "gui/settings_page.h"
+#include "gui/zone_menu_actions.h"
 #include "deploy/directory_link.h"
 #include "deploy/package_service_client.h"
 #include "platform/wide_text.h"
@@ -61,6 +62,7 @@ class DeploymentPageTest : public ::testing::Test {
     WriteFixtureFile(root + "\\Tool\\模板\\ACCServer\\AccountServer.exe", "acc");
     WriteFixtureFile(root + "\\Tool\\模板\\Gameserver\\config.ini", "[System]\r\n");
     WriteFixtureFile(root + "\\Tool\\数据库\\cq_user.MYD", "rows");
+    zoneList_.AddMenuActions(DeploymentMenuActions(deployment_));
     mainWindow_.Window().Show();
     zoneList_.RefreshZoneList();
   }

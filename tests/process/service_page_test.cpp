@@ -1,10 +1,11 @@
-// The MySQL group's "重装MySql" on the in-memory window system: what the operator sees
-// when the MySQL folder can't be deleted.
+// The service page on the in-memory window system: what the operator sees when the MySQL
+// folder can't be deleted, and which zone a zone start acts on.
 
 #include "gui/service_page.h"
 
 #include <gtest/gtest.h>
 
+#include "gui/zone_menu_actions.h"
 #include "platform/file_writer.h"
 #include "platform/processes.h"
 #include "zip_fixture.h"
@@ -53,6 +54,7 @@ TEST(ServicePage, AZoneStartActsOnTheZoneAsTheDiskHoldsItNotAsTheListShowedIt) {
   ServicePage services({f.windows, f.mainWindow.Window(), f.mainWindow.ConsolePage(), f.mainWindow.sitePages.Page(0),
                         f.zoneList, f.console.settings, f.mainWindow.installDirectoryBox,
                         [] { return StartIntervals{"0", "0"}; }});
+  f.zoneList.AddMenuActions(ServiceMenuActions(services));
   f.WriteRegistry("[1]\r\nDir=1区\r\n");
   testing::MakeFixtureDirectory(f.Root("GameServer\\1区"));
   f.zoneList.RefreshZoneList();

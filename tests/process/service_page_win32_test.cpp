@@ -15,6 +15,7 @@
 #include "platform/win32/win32_window_system.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
+#include "gui/zone_menu_actions.h"
 #include "gui/zone_watch_panel.h"
 #include "standins/loopback_client.h"
 #include "support/scratch_directory.h"
@@ -47,6 +48,7 @@ class ServicePageTest : public ::testing::Test {
                    [] { return StartIntervals{"0", "0"}; }}) {
     console_.settings.serverRoot = scratch_ / "VARazore";
     console_.settings.mySqlDir = scratch_ / "MySQL";
+    zoneList_.AddMenuActions(ServiceMenuActions(services_));
     mainWindow_.Window().Show();
     mainWindow_.serverPages.SelectPage(MainWindow::kConsolePage);
   }
@@ -109,6 +111,20 @@ class ServicePageTest : public ::testing::Test {
     }
     console_.settings.zoneReadySeconds = "1";
     zoneList_.ZoneSaved("1");
+  }
+
+  // The zone watch as the console wires it: its menu items, and its disarming before the
+  // operator's stops.
+  void Connect(ZoneWatchPanel& panel) {
+    zoneList_.AddMenuActions(ZoneWatchMenuActions(panel));
+    services_.beforeZoneStop = [&panel](const std::string& section) { panel.Disarm(section); };
+  }
+
+  // A right click on the first row, as the operator chooses the zone; the menu is closed.
+  void ChooseFirstZone() {
+    WhenWindowAppears menu(L"#32768", [](HWND) { EndMenu(); });
+    zoneList_.list.SelectRow(0);
+    zoneList_.list.RightClickRow(0);
   }
 
   // Lets the windows run until the first row's run state satisfies `holds` (at most 10 s).
@@ -215,7 +231,7 @@ TEST_F(ServicePageTest, StartingAllZonesAsksFirstWhenTwoZonesShareAPort) {
       shown = ReadBox(dialog);
       SendMessageW(GetDlgItem(dialog, answer), BM_CLICK, 0, 0);
     });
-    zoneList_.menuActions.at("启动所有区服务器")();
+    zoneList_.menu.onChoose("启动所有区服务器");
     ASSERT_TRUE(box.Acted());
     EXPECT_EQ(shown.title, L"区服一致性检查");
     ASSERT_FALSE(shown.texts.empty());
@@ -258,7 +274,7 @@ TEST_F(ServicePageTest, OneZoneStartedFromTheMenuSaysWhichGateFailedAndAStopWith
       notesOnTopWhileTold = zoneList_.notes.Visible() && ControlAtCentreOf(notes) == notes;
       SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     });
-    zoneList_.menuActions.at(item)();
+    zoneList_.menu.onChoose(item);
     EXPECT_TRUE(box.Acted()) << item;
     return shown;
   };
@@ -286,9 +302,10 @@ TEST_F(ServicePageTest, AWatchedZoneIsKeptInTheSettingsShownInTheListAndNotResta
   ASSERT_NO_FATAL_FAILURE(StartZoneOne(zone));
   const std::string& acc = zone.acc;
   ZoneWatchPanel panel({*windows_, mainWindow_.Window(), zoneList_, services_, console_.settings, scratch_.Path()});
+  Connect(panel);
   panel.Begin();
   const auto itemsShown = [&] {
-    zoneList_.beforeMenu();
+    ChooseFirstZone();
     return std::pair(zoneList_.menu.ItemVisible(kWatchZoneItem), zoneList_.menu.ItemVisible(kUnwatchZoneItem));
   };
   const auto stateReads = [&](const std::string& text) {
@@ -306,7 +323,7 @@ TEST_F(ServicePageTest, AWatchedZoneIsKeptInTheSettingsShownInTheListAndNotResta
       question = ReadBox(dialog);
       SendMessageW(GetDlgItem(dialog, IDYES), BM_CLICK, 0, 0);
     });
-    zoneList_.menuActions.at(kWatchZoneItem)();
+    zoneList_.menu.onChoose(kWatchZoneItem);
     ASSERT_TRUE(box.Acted());
   }
   EXPECT_EQ(question.title, L"区服监控");
@@ -318,13 +335,13 @@ TEST_F(ServicePageTest, AWatchedZoneIsKeptInTheSettingsShownInTheListAndNotResta
   EXPECT_TRUE(stateReads("运行中（监控）"));
 
   // The operator's stop of all zones: the watch sees the zone stopped and leaves it so.
-  zoneList_.menuActions.at("停止所有区服务器")();
+  zoneList_.menu.onChoose("停止所有区服务器");
   EXPECT_TRUE(stateReads("已停止（监控）"));
   windows_->Pause(2 * kZoneWatchIntervalMs);
   EXPECT_EQ(zoneList_.list.Cell(0, ZoneListPage::kRunState), "已停止（监控）");
   EXPECT_EQ(testing::ReadStartLines(testing::StartLogOf(acc)).size(), 1u) << "the stopped zone was restarted";
 
-  zoneList_.menuActions.at(kUnwatchZoneItem)();
+  zoneList_.menu.onChoose(kUnwatchZoneItem);
   EXPECT_FALSE(savedWatch());
   EXPECT_EQ(itemsShown(), std::pair(true, false));
   EXPECT_TRUE(stateReads("已停止"));
@@ -339,6 +356,7 @@ TEST_F(ServicePageTest, AWatchedZonesRestartShowsInItsStateAndAFailedOneSaysWhy)
   console_.settings.watchedZones = "1";
   console_.settings.zoneRestarts = "50";
   ZoneWatchPanel panel({*windows_, mainWindow_.Window(), zoneList_, services_, console_.settings, scratch_.Path()});
+  Connect(panel);
   panel.Begin();
   ASSERT_TRUE(WaitForRunState([](const std::string& shown) { return shown == "运行中（监控）"; }));
 

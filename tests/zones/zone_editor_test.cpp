@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/zone_menu_actions.h"
 #include "util/profile_file.h"
 #include "zone_list_fixture.h"
 
@@ -23,15 +24,15 @@ class ZoneEditorTest : public ::testing::Test {
     f.console.settings.defaultDatabasePassword = "vjrx";
     MakeFixtureDirectory(f.Root("GameServer\\1区"));
     MakeFixtureDirectory(f.Root("GameServer\\2区"));
+    f.zoneList.AddMenuActions(ZoneEditorMenuActions([this](ZoneEditorMode mode, const CurrentZone& zone) {
+      ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, [this] { return options; }}, mode,
+                        zone.Target(), [&](const std::string& section) { f.zoneList.ZoneSaved(section); });
+      editor.Run();
+    }));
   }
 
   // Opens the editor from the zone list's menu and lets `drive` act in it.
   void Open(const char* item, std::function<void(HeadlessWindow&)> drive) {
-    f.zoneList.openZoneEditor = [this](ZoneEditorMode mode) {
-      ZoneEditor editor({f.windows, f.mainWindow.Window(), f.console.settings, f.console.busyZones, [this] { return options; }}, mode,
-                    f.zoneList.Current().Target(), [&](const std::string& section) { f.zoneList.ZoneSaved(section); });
-      editor.Run();
-    };
     f.windows.DriveNextModal(std::move(drive));
     f.windows.ChooseNextMenuItem(item);
     f.zoneList.list.RightClickRow(f.zoneList.list.RowCount() > 0 ? 0 : -1);

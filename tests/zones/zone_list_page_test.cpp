@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "gui/zone_menu_actions.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
 #include "util/path_text.h"
@@ -194,12 +197,64 @@ TEST(ZoneList, OpenFolderOpensTheZoneDirectory) {
 TEST(ZoneList, EditorItemsOpenTheEditorInTheirMode) {
   ZoneListFixture f("editor-items");
   std::vector<ZoneEditorMode> modes;
-  f.zoneList.openZoneEditor = [&](ZoneEditorMode mode) { modes.push_back(mode); };
+  f.zoneList.AddMenuActions(
+      ZoneEditorMenuActions([&](ZoneEditorMode mode, const CurrentZone&) { modes.push_back(mode); }));
   for (const char* item : {"增加一个区", "修改"}) {
     f.windows.ChooseNextMenuItem(item);
     f.zoneList.list.RightClickRow(-1);
   }
   EXPECT_EQ(modes, (std::vector<ZoneEditorMode>{ZoneEditorMode::Add, ZoneEditorMode::Modify}));
+}
+
+TEST(ZoneList, RegisteredActionsRunForTheChosenZoneAndShowByTheirRules) {
+  ZoneListFixture f("registered-actions");
+  f.WriteRegistry(kRegistry);
+  f.zoneList.RefreshZoneList();
+  std::set<std::string> watched = {"1"};
+  std::vector<std::string> ran;
+  f.zoneList.AddMenuActions(
+      {{kStopZoneItem, [&](const CurrentZone& zone) { ran.push_back("stop " + zone.sectionName); }},
+       {kWatchZoneItem,
+        [&](const CurrentZone& zone) {
+          ran.push_back("watch " + zone.sectionName);
+          watched.insert(zone.sectionName);
+        },
+        [&](const CurrentZone& zone) { return !zone.sectionName.empty() && !watched.contains(zone.sectionName); }},
+       {kUnwatchZoneItem,
+        [&](const CurrentZone& zone) {
+          ran.push_back("unwatch " + zone.sectionName);
+          watched.erase(zone.sectionName);
+        },
+        [&](const CurrentZone& zone) { return watched.contains(zone.sectionName); }}});
+  EXPECT_FALSE(f.zoneList.menu.ItemVisible(kWatchZoneItem)) << "hidden until a right click chooses a zone";
+  EXPECT_FALSE(f.zoneList.menu.ItemVisible(kUnwatchZoneItem));
+  EXPECT_TRUE(f.zoneList.menu.ItemVisible(kStopZoneItem)) << "an item without a rule keeps its visibility";
+
+  // Each right click chooses a zone, shows the items by the rules for it, then the item.
+  struct Case {
+    int row;
+    const char* item;  // nullptr: the menu is dismissed
+    bool watchShown, unwatchShown;
+    std::vector<std::string> ranSoFar;
+  } cases[] = {
+      {0, kStopZoneItem, false, true, {"stop 1"}},
+      {1, kWatchZoneItem, true, false, {"stop 1", "watch 01"}},
+      {1, nullptr, false, true, {"stop 1", "watch 01"}},
+      {0, kUnwatchZoneItem, false, true, {"stop 1", "watch 01", "unwatch 1"}},
+      {0, nullptr, true, false, {"stop 1", "watch 01", "unwatch 1"}},
+      {-1, kStopZoneItem, false, false, {"stop 1", "watch 01", "unwatch 1", "stop "}},
+      {3, "删除", true, false, {"stop 1", "watch 01", "unwatch 1", "stop "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + " " + (c.item ? c.item : "(dismissed)"));
+    if (c.item) f.windows.ChooseNextMenuItem(c.item);
+    if (c.item && std::string_view(c.item) == "删除") f.windows.AnswerNextMessage(MessageAnswer::No);
+    f.zoneList.list.RightClickRow(c.row);
+    EXPECT_EQ(f.zoneList.menu.ItemVisible(kWatchZoneItem), c.watchShown);
+    EXPECT_EQ(f.zoneList.menu.ItemVisible(kUnwatchZoneItem), c.unwatchShown);
+    EXPECT_EQ(ran, c.ranSoFar);
+  }
+  EXPECT_EQ(f.windows.Messages().size(), 1u) << "the list's own item stays its own";
 }
 
 }  // namespace
