@@ -59,7 +59,8 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   ZoneWatchPanel zoneWatch({*windows, mainWindow.Window(), zoneList, services, console.settings, programDirectory});
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
-                             [&] { CallHook(console.hooks.refreshMySqlStatus); }, &services.mySqlGroup});
+                             [&](SharedServer server, bool running) { services.ShowSharedServer(server, running); },
+                             &services.mySqlGroup});
   // The server list lives for the whole run; the tool buttons open its editor.
   ServerList serverList;
   const auto registryForServerList = [&] {

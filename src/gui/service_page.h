@@ -38,6 +38,8 @@ class ServicePage final {
   ~ServicePage();
 
   void RefreshMySql() { ShowMySqlStatus(MySqlRunning()); }
+  // A shared server's status label and buttons, as an operation told its state.
+  void ShowSharedServer(SharedServer server, bool running);
 
   // The turn every process operation holds while it runs.
   OperationGate& ProcessGate() { return gate_; }
