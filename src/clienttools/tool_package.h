@@ -40,8 +40,8 @@ struct ToolLinks {
 
 // Pause 1000 ms, fetch the manifest, show the notes box with " 正在初始化设置...", download
 // and unpack the tool's package when its program is missing (RunDownloadJob, then pause
-// 1000 ms), add the tool's line, pause 2000 ms and hide the notes box. The result is the download's; done
-// when nothing had to be downloaded.
+// 1000 ms), add the tool's line, pause 2000 ms and hide the notes box. The result is the
+// download's; done when nothing had to be downloaded.
 OperationResult FetchToolPackage(const ToolPackage& tool, const ToolLinks& links, OperationHost& host);
 
 }  // namespace velkarn
