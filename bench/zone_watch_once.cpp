@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -91,6 +92,8 @@ int Spend(const std::string& folder, int seconds, bool watching) {
   const std::vector<WatchedPrograms> zones = ReadWatchedPrograms(layout);
   ZoneWatch watch(RestartLimit{}, {60, LoopbackPortProbe()});
   for (const WatchedPrograms& zone : zones) watch.SetWatched(zone.section, true);
+  OperationGate gate;
+  SilentHost zoneHost;
   const double cpuBefore = ProcessCpuMs();
   const auto start = std::chrono::steady_clock::now();
   const auto end = start + std::chrono::seconds(seconds);
@@ -102,12 +105,12 @@ int Spend(const std::string& folder, int seconds, bool watching) {
     std::this_thread::sleep_until(next);
     if (!watching) continue;
     const auto lookStart = std::chrono::steady_clock::now();
-    ZoneWatchEvents events;
-    events.states = [&](const std::vector<std::pair<std::string, ZoneRunState>>& states) {
+    if (const std::optional<ZoneWatchLook> look = watch.Look(layout)) {
+      // Acted on as the console does, with the turn and a host whose pauses don't wait.
+      for (const ZoneWatchStep& step : look->steps) watch.Act(layout, step, *gate.TryTake(), zoneHost);
       running = 0;
-      for (const auto& [section, state] : states) running += state == ZoneRunState::Running ? 1 : 0;
-    };
-    watch.Look(layout, events);
+      for (const auto& [section, state] : watch.States(*look)) running += state == ZoneRunState::Running ? 1 : 0;
+    }
     lookMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lookStart).count();
     ++looks;
   }

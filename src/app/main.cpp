@@ -50,7 +50,8 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   services.beforeZoneStop = [&](const std::string& section) { zoneWatch.Disarm(section); };
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
-                             [&] { CallHook(console.hooks.refreshMySqlStatus); }, &services.mySqlGroup});
+                             [&](SharedServer server, bool running) { services.ShowSharedServer(server, running); },
+                             &services.mySqlGroup});
   // What the zone list's context menu does, item by item.
   zoneList.AddMenuActions(ServiceMenuActions(services));
   zoneList.AddMenuActions(DeploymentMenuActions(deployment));

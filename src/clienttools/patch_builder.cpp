@@ -62,8 +62,7 @@ OperationResult DllPackageFailure(const PatchVersion& version, const PackageSour
 
 // Unpacks the checked source patch into the empty working folder and lays the DLL package
 // over it, telling why when it stops.
-OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const PatchBuildLinks& links,
-                                  const std::string& folder, OperationHost& host) {
+OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const std::string& folder, OperationHost& host) {
   const PatchVersion& version = *inputs.version;
   if (inputs.sourcePatch.empty()) {
     TellPrompt(host, "请选择原补丁路径！！", "提示");
@@ -78,7 +77,7 @@ OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const PatchBui
   host.AppendProgressLine("\r\n解压原补丁中......");
   // A source patch that unpacks only in part would give the players a patch without
   // those files; the extraction has told why it stopped.
-  OperationResult extracted = links.runExtractJob(inputs.sourcePatch, folder);
+  OperationResult extracted = RunExtractJob(inputs.sourcePatch, folder, host);
   if (!extracted.IsDone()) return extracted;
   host.AppendProgressLine("解压原补丁完成......");
   host.Pause(2000);
@@ -92,7 +91,7 @@ OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const PatchBui
   }
   const PackageSource package = ManifestPackage(section, version.manifestEntry);
   const DownloadJobResult download =
-      links.runDownloadJob({package.address, std::string(version.localZip), folder, package.check});
+      RunDownloadJob({package.address, std::string(version.localZip), folder, package.check}, host);
   if (download.manualDownloadChosen) return OperationResult::Refused("下载失败，已选择手动下载");
   // Without its DLL package the patch would not match the zone's server.
   if (!download.result.IsDone()) return Report(host, DllPackageFailure(version, package, download.result), "提示");
@@ -103,8 +102,8 @@ OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const PatchBui
 
 }  // namespace
 
-OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks& links, OperationHost& host) {
-  if (links.replaceMonitorText) links.replaceMonitorText(kPatchWelcomeText);
+OperationResult BuildPatch(const PatchBuildInputs& inputs, OperationHost& host) {
+  host.ReplaceProgressText(kPatchWelcomeText);
   if (!inputs.version) return OperationResult::Refused("没有选择要制作的补丁版本");
   const PatchVersion& version = *inputs.version;
   const std::string folder = PatchWorkingFolder(inputs.layout);
@@ -114,7 +113,7 @@ OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks
   const OperationResult emptied = EmptyPatchWorkingFolder(inputs.layout);
   if (!emptied.IsDone()) return Report(host, emptied, "提示");
   host.Pause(1000);
-  const OperationResult filled = FillWorkingFolder(inputs, links, folder, host);
+  const OperationResult filled = FillWorkingFolder(inputs, folder, host);
   if (!filled.IsDone()) {
     // Nothing of a stopped build stays to be packed by hand or by a later build.
     Report(host, EmptyPatchWorkingFolder(inputs.layout), "提示");

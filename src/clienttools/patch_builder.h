@@ -4,7 +4,6 @@
 // it, and packs the result as <ServerRoot>\WEB\<version>patch.zip, telling each step in
 // the monitor box. And the RAR archiver that packs the 898 patch.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,18 +29,11 @@ struct PatchBuildInputs {
   std::string rarProgramPath;           // the archiver of the 898 patch; empty: not set up
 };
 
-struct PatchBuildLinks {
-  // Replaces the whole text of the monitor box.
-  std::function<void(std::string_view text)> replaceMonitorText;
-  // Unpacks a local ZIP into a folder and waits until it is done (the extract window).
-  std::function<OperationResult(const std::string& zipPath, const std::string& directory)> runExtractJob;
-  // Downloads, checks and unpacks one package (the download window).
-  std::function<DownloadJobResult(const DownloadJob& job)> runDownloadJob;
-};
-
-// Builds the patch. Lines go to host.AppendProgressLine (the monitor box), the packer's
-// progress to host.SetProgress, and the checks of the source patch to boxes titled "提示"
-// and "系统检测". Every build starts from an empty working folder
+// Builds the patch. The monitor box starts afresh with kPatchWelcomeText
+// (host.ReplaceProgressText), lines go to host.AppendProgressLine, the packer's progress to
+// host.SetProgress, and the checks of the source patch to boxes titled "提示" and "系统检测".
+// The source patch is unpacked with RunExtractJob, the DLL package fetched with
+// RunDownloadJob. Every build starts from an empty working folder
 // (clienttools/patch_working_folder.h) and stops when it can't be emptied. A build that
 // stops before packing (a refused source patch, a DLL package that failed to download,
 // check or unpack, which is named) leaves the working folder empty. The patch is packed
@@ -49,7 +41,7 @@ struct PatchBuildLinks {
 // whole, so a failed build leaves any earlier patch as it was; a failure is told (title
 // "提示") and no completion text is written. Done only when the patch was written and the
 // completion text appended.
-OperationResult BuildPatch(const PatchBuildInputs& inputs, const PatchBuildLinks& links, OperationHost& host);
+OperationResult BuildPatch(const PatchBuildInputs& inputs, OperationHost& host);
 
 // Runs the RAR archiver with the command line of BuildRarCommand: when `args.wait`, until
 // it ends. Gives the empty text, or what the operator is told: the RAR program path is

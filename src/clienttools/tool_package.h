@@ -26,14 +26,12 @@ struct ToolPackage {
 ToolPackage GmToolPackage(const ServerLayout& layout);
 ToolPackage HotUpdateToolPackage(const ServerLayout& layout);
 
-// What the tool operations need from their front end: the manifest, the download window,
-// the notes box and the two ways of starting a program.
+// What the tool operations need from their front end: the manifest and the two ways of
+// starting a program.
 struct ToolLinks {
   ServerLayout layout;
   std::string manifestAddress;
   std::string manifestPublicKey;
-  std::function<DownloadJobResult(const DownloadJob&)> runDownloadJob;
-  std::function<void(bool visible)> showNotes;
   // Starts a file through the shell with the verb "open" and no working directory.
   std::function<bool(const std::string& file)> shellOpen;
   // Starts a program by its full path in a normal window, without waiting for it.
@@ -41,9 +39,9 @@ struct ToolLinks {
 };
 
 // Pause 1000 ms, fetch the manifest, show the notes box with " 正在初始化设置...", download
-// and unpack the tool's package when its program is missing (then pause 1000 ms), add the
-// tool's line, pause 2000 ms and hide the notes box. The result is the download's; done
-// when nothing had to be downloaded.
+// and unpack the tool's package when its program is missing (RunDownloadJob, then pause
+// 1000 ms), add the tool's line, pause 2000 ms and hide the notes box. The result is the
+// download's; done when nothing had to be downloaded.
 OperationResult FetchToolPackage(const ToolPackage& tool, const ToolLinks& links, OperationHost& host);
 
 }  // namespace velkarn

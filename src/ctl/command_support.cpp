@@ -10,11 +10,4 @@ FixedZoneConfigOptions SavedConfigOptions(const CtlContext& context) {
                                 !context.commandLine.Flag("no-shell"));
 }
 
-DownloadJobResult DownloadOnConsole(const DownloadJob& job, ConsoleHost& host) {
-  return DownloadAndExtract(job, host, [&host](const DownloadProgress& report) {
-    if (report.total > 0) host.SetProgress(static_cast<int>(report.received * 100 / report.total), 100);
-    return true;
-  });
-}
-
 }  // namespace velkarn::ctl

@@ -46,8 +46,7 @@ int InstallCommand(CtlContext& context, const std::vector<std::string>& position
     }
     OperationResult prepared = PrepareArchitectureInstall(install, host);
     if (!prepared.IsDone()) return prepared;
-    const InstallerLinks links{[&host](const DownloadJob& job) { return DownloadOnConsole(job, host); }, nullptr};
-    return RunArchitectureInstaller(install, host, links);
+    return RunArchitectureInstaller(install, host);
   });
   // The installation tells its own stops; what it didn't tell is told here.
   if (!result.IsDone() && host.Notices().empty()) host.Tell({DescribeResult(result), "错误", NoticeKind::Error});

@@ -25,13 +25,7 @@ int PatchBuildCommand(CtlContext& context, const std::vector<std::string>& posit
                                 context.settings.manifestAddress,
                                 context.settings.manifestPublicKey,
                                 context.settings.rarProgramPath};
-  const PatchBuildLinks links{
-      {},
-      [&host](const std::string& zipPath, const std::string& directory) {
-        return ExtractArchiveJob(zipPath, directory, host);
-      },
-      [&host](const DownloadJob& job) { return DownloadOnConsole(job, host); }};
-  const OperationResult result = BuildPatch(inputs, links, host);
+  const OperationResult result = BuildPatch(inputs, host);
   return FinishCommand(context.out, result, host,
                        {{"version", JsonText(version->name)},
                         {"patch", JsonText(PatchOutputPath(inputs.layout.serverRoot, *version))}});

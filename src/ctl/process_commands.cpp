@@ -4,7 +4,6 @@
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
 #include "deploy/mysql_reinstall.h"
-#include "packages/download_job.h"
 #include "operations/forwarding_host.h"
 #include "process/server_services.h"
 #include "process/zone_processes.h"
@@ -114,8 +113,7 @@ int WebCommand(CtlContext& context, const std::vector<std::string>& positionals)
   const std::string& action = positionals[0];
   OperationResult result = OperationResult::Done();
   if (action == "start") {
-    const WebServerDownload download{context.settings.manifestAddress, context.settings.manifestPublicKey,
-                                     [&console](const DownloadJob& job) { return DownloadOnConsole(job, console); }};
+    const WebServerDownload download{context.settings.manifestAddress, context.settings.manifestPublicKey};
     result = StartWebServer(context.Layout(), download, host);
   } else if (action == "stop") {
     result = StopWebServer(host);

@@ -18,8 +18,6 @@ int ToolCommand(CtlContext& context, const std::vector<std::string>& positionals
   const ToolLinks links{context.Layout(),
                         context.settings.manifestAddress,
                         context.settings.manifestPublicKey,
-                        [&host](const DownloadJob& job) { return DownloadOnConsole(job, host); },
-                        [](bool) {},
                         [](const std::string& file) { return platform::ShellStart(file, "", "open"); },
                         [](const std::string& program) { return platform::StartProgram(program, "", "").has_value(); }};
   OperationResult result = OperationResult::Done();

@@ -83,24 +83,17 @@ int ZoneWatchCommand(CtlContext& context, const std::vector<std::string>& positi
                   {ZoneReadySecondsFrom(settings.zoneReadySeconds), LoopbackPortProbe()});
   for (const std::string& section : sections) watch.SetWatched(section, true);
   std::map<std::string, ZoneRunState> shown;
-  Json reports = Json::array();
-  ZoneWatchEvents events;
-  events.states = [&](const std::vector<std::pair<std::string, ZoneRunState>>& states) {
+  const auto showStates = [&](const ZoneRunStates& states) {
     for (const auto& [section, state] : states) {
       if (!watch.IsWatched(section) || (shown.contains(section) && shown[section] == state)) continue;
       shown[section] = state;
       host.AppendProgressLine(section + "区：" + ZoneRunStateText(state));
     }
   };
-  events.progress = [&](const std::string&, std::string_view line) { host.AppendProgressLine(line); };
-  events.report = [&](const ZoneWatchReport& report) {
-    // A restart that didn't bring the zone up is told at once, with its reason.
-    if (report.action == WatchAction::GiveUp || !report.outcome.result.IsDone()) {
-      host.Tell({report.text, "区服监控", NoticeKind::Error});
-    }
-    reports.push_back(WatchReportJson(report));
-  };
-  events.pause = [](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); };
+  Json reports = Json::array();
+  // Nothing else of this process starts or stops zones: the watch's turn is always free,
+  // and taken as in the console.
+  OperationGate processGate;
 
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(*seconds);
   const auto allGivenUp = [&] {
@@ -108,7 +101,21 @@ int ZoneWatchCommand(CtlContext& context, const std::vector<std::string>& positi
                        [&](const std::string& section) { return watch.StateOf(section) == ZoneRunState::GivenUp; });
   };
   for (;;) {
-    watch.Look(context.Layout(), events);
+    if (const std::optional<ZoneWatchLook> look = watch.Look(context.Layout())) {
+      showStates(look->states);
+      for (const ZoneWatchStep& step : look->steps) {
+        const std::optional<OperationGate::Turn> turn = processGate.TryTake();
+        // The restart's lines go to the error stream, its pauses are slept.
+        const std::optional<ZoneWatchReport> report = watch.Act(context.Layout(), step, *turn, host);
+        showStates(watch.States(*look));
+        if (!report) continue;
+        // A restart that didn't bring the zone up is told at once, with its reason.
+        if (report->action == WatchAction::GiveUp || !report->outcome.result.IsDone()) {
+          host.Tell({report->text, "区服监控", NoticeKind::Error});
+        }
+        reports.push_back(WatchReportJson(*report));
+      }
+    }
     if (allGivenUp() || (*seconds > 0 && std::chrono::steady_clock::now() >= end)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(*intervalMs));
   }

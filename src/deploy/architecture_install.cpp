@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/file_writer.h"
 #include "platform/processes.h"
+#include "process/server_services.h"
 #include "settings/server_config.h"
 #include "util/file_utils.h"
 
@@ -73,8 +74,7 @@ OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, O
   return OperationResult::Done();
 }
 
-OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host,
-                                         const InstallerLinks& links) {
+OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host) {
   const ServerLayout& layout = install.layout;
   OperationResult first = OperationResult::Done();
   host.Pause(1000);
@@ -85,7 +85,7 @@ OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, Ope
   if (!FileExists(TemplateMarker(layout))) {
     const PackageSource source = ManifestPackage(section, install.package.manifestEntry);
     const DownloadJob job{source.address, PackageArchivePath(), kUnpackFolder, source.check};
-    OperationResult fetched = links.runDownloadJob ? links.runDownloadJob(job).result : OperationResult::Done();
+    OperationResult fetched = RunDownloadJob(job, host).result;
     if (!fetched.IsDone()) {
       // The zone list, the writers and the deployments believe the label: no package, no label.
       host.AppendProgressLine(" 服务端包未能安装，没有记下版本，安装已停止。");
@@ -108,7 +108,7 @@ OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, Ope
     }
     host.AppendProgressLine(" 正在启动数据库...");
     host.Pause(4000);
-    if (links.refreshMySqlStatus) links.refreshMySqlStatus();
+    host.SharedServerChanged(SharedServer::MySql, MySqlRunning());
   }
   return first;
 }

@@ -4,7 +4,6 @@
 // MySQL files that come with it unpacked and MySQL started. A reinstall deletes the server
 // root first.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +33,6 @@ struct ArchitectureInstall {
   std::string manifestPublicKey;
 };
 
-// What the installer needs from its front end: the download job (a window, or the console
-// with its progress lines), and the refresh of the MySQL status display.
-struct InstallerLinks {
-  std::function<DownloadJobResult(const DownloadJob&)> runDownloadJob;
-  std::function<void()> refreshMySqlStatus;
-};
-
 // The operator's side: when an architecture is installed, asks whether to delete it and
 // install again, and on Yes deletes the server root. Refused when the operator declines or
 // the server root may not be deleted; failed when its deletion stopped half way, naming
@@ -48,13 +40,13 @@ struct InstallerLinks {
 OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, OperationHost& host);
 
 // The installer: fetch the manifest, download and unpack the package when its template is
-// missing and record its label, then unpack and start MySQL when its my.ini is missing.
+// missing (RunDownloadJob) and record its label, then unpack and start MySQL when its
+// my.ini is missing and tell the host MySQL's state.
 // A package that was not downloaded, checked against the manifest and unpacked stops the
 // installation, told as a line and a box: no label is written and MySQL is left alone.
 // The other steps run as the installation always did; their failures are told as lines
 // and the first one is the result.
-OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host,
-                                         const InstallerLinks& links);
+OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host);
 
 // Where the package archive is stored during the download: "C:\VARazore.zip", or the same
 // name in the system's temporary folder when drive C:'s root takes no new file.

@@ -4,10 +4,8 @@
 #include "deploy/database_backup.h"
 #include "gui/database_backup_chooser.h"
 #include "deploy/database_backup_move.h"
-#include "gui/download_window.h"
 #include "deploy/folder_operations.h"
 #include "operations/forwarding_host.h"
-#include "platform/processes.h"
 #include "gui/consistency_report.h"
 
 namespace velkarn {
@@ -17,17 +15,21 @@ constexpr int kTickMs = 1000;
 
 }  // namespace
 
-// The notes box shows an installation's lines, appearing with the first one.
+// The notes box shows an installation's lines, appearing with the first one; the shared
+// servers' states go where the process controls show them.
 class DeploymentPage::NotesHost final : public ForwardingHost {
  public:
-  NotesHost(OperationHost& boxes, ZoneListView& zoneList) : ForwardingHost(boxes), zoneList_(zoneList) {}
+  NotesHost(OperationHost& boxes, const DeploymentPageLinks& links) : ForwardingHost(boxes), links_(links) {}
   void AppendProgressLine(std::string_view line) override {
-    zoneList_.ShowNotes(true);
+    links_.zoneList.ShowNotes(true);
     Inner().AppendProgressLine(line);
+  }
+  void SharedServerChanged(SharedServer server, bool running) override {
+    if (links_.showSharedServer) links_.showSharedServer(server, running);
   }
 
  private:
-  ZoneListView& zoneList_;
+  const DeploymentPageLinks& links_;
 };
 
 // The step label shows the newest line of a deployment.
@@ -48,7 +50,7 @@ DeploymentPage::DeploymentPage(DeploymentPageLinks links)
       links_(std::move(links)),
       notesBoxes_(links_.windows, &links_.mainWindow, &links_.zoneList.Notes()),
       boxes_(links_.windows, &links_.mainWindow),
-      notesHost_(std::make_unique<NotesHost>(notesBoxes_, links_.zoneList)),
+      notesHost_(std::make_unique<NotesHost>(notesBoxes_, links_)),
       stepHost_(std::make_unique<StepLabelHost>(boxes_, stepLabel)) {
   frame.AddLabel({"部署状态1", "请耐心等待......", {12, 78, 200, 24}});
   ShowFrame(false);
@@ -94,20 +96,7 @@ void DeploymentPage::InstallArchitecture(const std::string& menuItem) {
     return;
   }
   StartWorker(std::move(*turn), *notesHost_, [this, install](OperationHost& host) {
-    InstallerLinks links;
-    links.runDownloadJob = [this](const DownloadJob& job) {
-      DownloadJobResult result;
-      workerHost_->RunOnWindowThreadAndWait([&] {
-        result = RunDownloadJob({links_.windows, &links_.mainWindow, [] { platform::EndThisProgramNow(0); }}, job);
-      });
-      return result;
-    };
-    links.refreshMySqlStatus = [this] {
-      workerHost_->RunOnWindowThreadAndWait([this] {
-        if (links_.refreshMySqlStatus) links_.refreshMySqlStatus();
-      });
-    };
-    RunArchitectureInstaller(install, host, links);
+    RunArchitectureInstaller(install, host);
     workerHost_->RunOnWindowThreadAndWait([this] {
       links_.zoneList.ShowNotes(false);
       links_.zoneList.RefreshZoneList();

@@ -31,7 +31,8 @@ struct DeploymentPageLinks {
   const NamedSettings& settings;
   BusyZones& busyZones;
   ZoneConfigOptionsSource configOptions;
-  std::function<void()> refreshMySqlStatus;
+  // Shows a shared server's state where the process controls show it.
+  std::function<void(SharedServer server, bool running)> showSharedServer;
   // What lies where the progress frame appears: hidden while it is shown.
   platform::Control* coveredByFrame = nullptr;
 };

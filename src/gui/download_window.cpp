@@ -75,7 +75,7 @@ class JobWindowHost final : public OperationHost {
   }
 
   // Shows one download report; false once the window is gone, which stops the transfer.
-  bool ShowDownload(const DownloadProgress& report) {
+  bool ShowTransfer(const DownloadProgress& report) override {
     DownloadProgressView view = ShowDownloadProgress(report, remainingTime);
     bool alreadyPosted = false;
     {
@@ -139,28 +139,29 @@ class JobWindowHost final : public OperationHost {
   std::shared_ptr<JobWindowState> state_;
 };
 
-// Makes the window, runs `work` on a worker thread while the window is shown modally, and
-// gives the worker's result once the window has closed.
-template <typename Result, typename Work>
-std::optional<Result> RunJobWindow(const JobWindowLinks& links, const char* caption, Work work) {
+}  // namespace
+
+// Makes the window, runs the step on a worker thread while the window is shown modally,
+// and returns once the window has closed.
+bool RunInJobWindow(const JobWindowLinks& links, std::string_view caption, const Step& step) {
   if (jobRunning.exchange(true)) {
     links.windows.ShowMessage({kJobAlreadyRunningText, "", platform::MessageForm::Error}, links.owner);
-    return std::nullopt;
+    return false;
   }
-  auto window = links.windows.MakeWindow({"下载窗口", caption, 428, 83, false, false}, links.owner);
+  auto window = links.windows.MakeWindow({"下载窗口", std::string(caption), 428, 83, false, false}, links.owner);
   auto state = std::make_shared<JobWindowState>();
   state->window = window.get();
   state->bar = &window->AddProgressBar({"进度条1", "", {8, 8, 404, 18}});
   state->bar->SetRange(0, kJobBarMaximum);
   window->AddLabel({"标签1", "当前状态：", {8, 32, 66, 18}});
   state->status = &window->AddLabel({"标签_下载速度", "", {74, 32, 338, 18}});
-  // The job decides when the window closes.
+  // The step decides when the window closes.
   window->onCloseRequest = [] { return false; };
 
   JobWindowHost host(links.windows, state);
-  Result result{};
+  StepEnd end = StepEnd::Done;
   std::thread worker([&] {
-    result = work(host);
+    end = step(host);
     host.CloseWindow();
   });
   links.windows.RunModal(*window);
@@ -171,26 +172,8 @@ std::optional<Result> RunJobWindow(const JobWindowLinks& links, const char* capt
   state->changed.notify_all();
   worker.join();
   jobRunning = false;
-  return result;
-}
-
-}  // namespace
-
-DownloadJobResult RunDownloadJob(const JobWindowLinks& links, const DownloadJob& job) {
-  const auto result = RunJobWindow<DownloadJobResult>(links, kDownloadWindowCaption, [&job](JobWindowHost& host) {
-    return DownloadAndExtract(job, host, [&host](const DownloadProgress& report) { return host.ShowDownload(report); });
-  });
-  if (!result) return {OperationResult::Refused(kJobAlreadyRunningText)};
-  if (result->manualDownloadChosen && links.endProgram) links.endProgram();
-  return *result;
-}
-
-OperationResult RunExtractJob(const JobWindowLinks& links, const std::string& zipPath,
-                              const std::string& directory) {
-  const auto result = RunJobWindow<OperationResult>(links, kExtractWindowCaption, [&](JobWindowHost& host) {
-    return ExtractArchiveJob(zipPath, directory, host);
-  });
-  return result ? *result : OperationResult::Refused(kJobAlreadyRunningText);
+  if (end == StepEnd::EndProgram && links.endProgram) links.endProgram();
+  return true;
 }
 
 }  // namespace velkarn

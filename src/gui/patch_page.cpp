@@ -1,9 +1,7 @@
 #include "gui/patch_page.h"
 
 #include "clienttools/patch_builder.h"
-#include "gui/download_window.h"
 #include "gui/window_operation_host.h"
-#include "platform/processes.h"
 
 namespace velkarn {
 namespace {
@@ -93,14 +91,7 @@ void PatchPage::BuildSelectedPatch() {
       break;
     }
   }
-  const JobWindowLinks jobLinks{links_.windows, &links_.mainWindow, [] { platform::EndThisProgramNow(0); }};
-  const PatchBuildLinks buildLinks{
-      [this](std::string_view text) { monitor.SetText(text); },
-      [jobLinks](const std::string& zipPath, const std::string& directory) {
-        return RunExtractJob(jobLinks, zipPath, directory);
-      },
-      [jobLinks](const DownloadJob& job) { return RunDownloadJob(jobLinks, job); }};
-  BuildPatch(inputs, buildLinks, host);
+  BuildPatch(inputs, host);
 }
 
 }  // namespace velkarn

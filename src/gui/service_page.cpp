@@ -1,10 +1,8 @@
 #include "gui/service_page.h"
 
 #include "deploy/mysql_reinstall.h"
-#include "gui/download_window.h"
 #include "gui/window_operation_host.h"
 #include "operations/forwarding_host.h"
-#include "platform/processes.h"
 #include "process/zone_start_stop.h"
 #include "gui/consistency_report.h"
 
@@ -33,13 +31,7 @@ class ServicePage::PageHost final : public ForwardingHost {
  public:
   PageHost(OperationHost& host, ServicePage& page) : ForwardingHost(host), page_(page) {}
   void ShowNotes(bool visible) override { page_.ShowNotes(visible); }
-  void SharedServerChanged(SharedServer server, bool running) override {
-    if (server == SharedServer::MySql) {
-      page_.ShowMySqlStatus(running);
-    } else {
-      page_.ShowWebServerStatus(running);
-    }
-  }
+  void SharedServerChanged(SharedServer server, bool running) override { page_.ShowSharedServer(server, running); }
 
  private:
   ServicePage& page_;
@@ -69,10 +61,7 @@ ServicePage::ServicePage(ServicePageLinks links)
   };
   webStart.onClick = [this] {
     WithTurn([this](OperationHost& host) {
-      const WebServerDownload download{
-          links_.settings.manifestAddress, links_.settings.manifestPublicKey, [this](const DownloadJob& job) {
-            return RunDownloadJob({links_.windows, &links_.mainWindow, [] { platform::EndThisProgramNow(0); }}, job);
-          }};
+      const WebServerDownload download{links_.settings.manifestAddress, links_.settings.manifestPublicKey};
       StartWebServer(links_.settings.Layout(), download, host);
       StartWebRefresh();
     });
@@ -165,6 +154,14 @@ std::string ServicePage::DirOf(const CurrentZone& zone) const {
   OperationResult refusal;
   const auto found = FindZone(links_.settings.Layout(), zone.sectionName, refusal);
   return found ? found->record.dir : std::string();
+}
+
+void ServicePage::ShowSharedServer(SharedServer server, bool running) {
+  if (server == SharedServer::MySql) {
+    ShowMySqlStatus(running);
+  } else {
+    ShowWebServerStatus(running);
+  }
 }
 
 void ServicePage::ShowMySqlStatus(bool running) { ShowStatus(mySqlStatus, mySqlStart, mySqlStop, running); }

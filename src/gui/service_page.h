@@ -40,6 +40,8 @@ class ServicePage final {
   ~ServicePage();
 
   void RefreshMySql() { ShowMySqlStatus(MySqlRunning()); }
+  // A shared server's status label and buttons, as an operation told its state.
+  void ShowSharedServer(SharedServer server, bool running);
 
   // The zone list's items; `zone` is the one its right click chose.
   void StartAccServer(const CurrentZone& zone);

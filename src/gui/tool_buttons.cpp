@@ -1,8 +1,8 @@
 #include "gui/tool_buttons.h"
 
 #include "clienttools/tool_operations.h"
-#include "gui/download_window.h"
 #include "gui/window_operation_host.h"
+#include "gui/zone_list_notes_host.h"
 #include "platform/processes.h"
 
 namespace velkarn {
@@ -38,10 +38,6 @@ ToolLinks ToolButtons::Links() {
   tool.layout = links_.settings.Layout();
   tool.manifestAddress = links_.settings.manifestAddress;
   tool.manifestPublicKey = links_.settings.manifestPublicKey;
-  tool.runDownloadJob = [this](const DownloadJob& job) {
-    return RunDownloadJob({links_.windows, &links_.mainWindow, links_.endProgram}, job);
-  };
-  tool.showNotes = [this](bool visible) { links_.zoneList.ShowNotes(visible); };
   tool.shellOpen = [](const std::string& file) { return platform::ShellStart(file, "", "open"); };
   tool.startProgram = [](const std::string& program) { return platform::StartProgram(program, "", "").has_value(); };
   return tool;
@@ -50,7 +46,9 @@ ToolLinks ToolButtons::Links() {
 void ToolButtons::RunTool(const std::function<void(const ToolLinks&, OperationHost&)>& operation) {
   const auto turn = gate_.TryTake();
   if (!turn) return;
-  WindowOperationHost host(links_.windows, &links_.mainWindow, &links_.zoneList.Notes());
+  WindowOperationHost windowHost(links_.windows, &links_.mainWindow, &links_.zoneList.Notes());
+  windowHost.endProgram = links_.endProgram;
+  ZoneListNotesHost host(windowHost, links_.zoneList);
   operation(Links(), host);
 }
 

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "gui/download_window.h"
+#include "platform/processes.h"
+
 namespace velkarn {
 namespace {
 
@@ -25,6 +28,10 @@ platform::MessageForm FormOf(QuestionKind kind) {
 
 }  // namespace
 
+WindowOperationHost::WindowOperationHost(platform::WindowSystem& windows, platform::Window* owner,
+                                         platform::TextBox* notes, platform::ProgressBar* bar)
+    : endProgram([] { platform::EndThisProgramNow(0); }), windows_(windows), owner_(owner), notes_(notes), bar_(bar) {}
+
 bool WindowOperationHost::Ask(const Question& question) {
   const auto answer = windows_.ShowMessage({question.text, question.title, FormOf(question.kind)}, owner_);
   return answer == platform::MessageAnswer::Yes || answer == platform::MessageAnswer::Ok;
@@ -45,6 +52,14 @@ void WindowOperationHost::SetProgress(int value, int maximum) {
   if (!bar_) return;
   bar_->SetRange(0, maximum);
   bar_->SetPosition(value);
+}
+
+void WindowOperationHost::ReplaceProgressText(std::string_view text) {
+  if (notes_) notes_->SetText(text);
+}
+
+bool WindowOperationHost::RunInStepWindow(std::string_view caption, const Step& step) {
+  return RunInJobWindow({windows_, owner_, endProgram}, caption, step);
 }
 
 }  // namespace velkarn

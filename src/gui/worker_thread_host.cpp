@@ -60,6 +60,16 @@ void WorkerThreadHost::SharedServerChanged(SharedServer server, bool running) {
   Post([server, running](OperationHost& host) { host.SharedServerChanged(server, running); });
 }
 
+void WorkerThreadHost::ReplaceProgressText(std::string_view text) {
+  Post([text = std::string(text)](OperationHost& host) { host.ReplaceProgressText(text); });
+}
+
+bool WorkerThreadHost::RunInStepWindow(std::string_view caption, const Step& step) {
+  bool ran = false;
+  RunOnWindowThreadAndWait([&] { ran = shared_->windowHost->RunInStepWindow(caption, step); });
+  return ran;
+}
+
 void WorkerThreadHost::Pause(int milliseconds) {
   std::unique_lock lock(shared_->mutex);
   shared_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return shared_->released; });

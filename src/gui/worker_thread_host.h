@@ -26,6 +26,9 @@ class WorkerThreadHost final : public OperationHost {
   void Pause(int milliseconds) override;
   void ShowNotes(bool visible) override;
   void SharedServerChanged(SharedServer server, bool running) override;
+  void ReplaceProgressText(std::string_view text) override;
+  // The window host shows the step window; the worker waits for it to close.
+  bool RunInStepWindow(std::string_view caption, const Step& step) override;
 
   // Runs `work` on the window thread and waits until it has run (or the host was released).
   void RunOnWindowThreadAndWait(std::function<void()> work);

@@ -14,6 +14,29 @@ constexpr int kTurnRetryMs = 200;
 
 }  // namespace
 
+// The host of one zone's restart or stop: its newest line shows in the zone's run state,
+// and its pauses end early when the watch is being stopped. Nobody is asked: the operator
+// agreed to the watch's steps when watching the zone.
+class ZoneWatchPanel::ZoneNoteHost final : public OperationHost {
+ public:
+  ZoneNoteHost(ZoneWatchPanel& panel, PollingThread& thread, std::string section)
+      : panel_(panel), thread_(thread), section_(std::move(section)) {}
+
+  bool Ask(const Question&) override { return true; }
+  void Tell(const Notice& notice) override { AppendProgressLine(notice.text); }
+  void AppendProgressLine(std::string_view line) override {
+    panel_.restartNotes_[section_] = std::string(line);
+    panel_.ShowStates(panel_.lastStates_);
+  }
+  void SetProgress(int, int) override {}
+  void Pause(int milliseconds) override { thread_.Wait(milliseconds); }
+
+ private:
+  ZoneWatchPanel& panel_;
+  PollingThread& thread_;
+  std::string section_;
+};
+
 ZoneWatchPanel::ZoneWatchPanel(ZoneWatchPanelLinks links) : links_(std::move(links)) {}
 
 ZoneWatchPanel::~ZoneWatchPanel() {
@@ -31,32 +54,42 @@ void ZoneWatchPanel::Begin() {
 }
 
 void ZoneWatchPanel::Look(PollingThread& thread) {
-  ZoneWatchEvents events;
-  events.states = [this](const auto& states) { ShowStates(states); };
-  events.progress = [this](const std::string& section, std::string_view line) {
-    restartNotes_[section] = std::string(line);
-    ShowStates(lastStates_);
-  };
-  events.report = [this](const ZoneWatchReport& report) {
-    NoteRestart(report);
-    if (report.action != WatchAction::GiveUp) return;
-    links_.windows.RunOnWindowThread([this, alive = alive_, text = report.text] {
-      if (!*alive) return;
-      WindowOperationHost host(links_.windows, &links_.mainWindow);
-      host.Tell({text, kWatchTitle, NoticeKind::Error});
-    });
-  };
-  events.pause = [&thread](int milliseconds) { thread.Wait(milliseconds); };
-  events.takeTurn = [this, &thread]() -> std::optional<OperationGate::Turn> {
-    for (;;) {
-      if (auto turn = links_.services.ProcessGate().TryTake()) return turn;
-      if (!thread.Wait(kTurnRetryMs)) return std::nullopt;
+  const ServerLayout layout = links_.settings.Layout();
+  const std::optional<ZoneWatchLook> look = watch_->Look(layout);
+  if (!look) return;
+  ShowStates(look->states);
+  for (const ZoneWatchStep& step : look->steps) {
+    const std::optional<OperationGate::Turn> turn = TakeTurn(thread);
+    std::optional<ZoneWatchReport> report;
+    if (turn) {
+      ZoneNoteHost host(*this, thread, step.decision.section);
+      report = watch_->Act(layout, step, *turn, host);
+    } else {
+      watch_->Withdraw(step);
     }
-  };
-  watch_->Look(links_.settings.Layout(), events);
+    ShowStates(watch_->States(*look));
+    if (report) ShowReport(*report);
+  }
 }
 
-void ZoneWatchPanel::ShowStates(const std::vector<std::pair<std::string, ZoneRunState>>& states) {
+std::optional<OperationGate::Turn> ZoneWatchPanel::TakeTurn(PollingThread& thread) {
+  for (;;) {
+    if (auto turn = links_.services.ProcessGate().TryTake()) return turn;
+    if (!thread.Wait(kTurnRetryMs)) return std::nullopt;
+  }
+}
+
+void ZoneWatchPanel::ShowReport(const ZoneWatchReport& report) {
+  NoteRestart(report);
+  if (report.action != WatchAction::GiveUp) return;
+  links_.windows.RunOnWindowThread([this, alive = alive_, text = report.text] {
+    if (!*alive) return;
+    WindowOperationHost host(links_.windows, &links_.mainWindow);
+    host.Tell({text, kWatchTitle, NoticeKind::Error});
+  });
+}
+
+void ZoneWatchPanel::ShowStates(const ZoneRunStates& states) {
   lastStates_ = states;
   std::map<std::string, std::string> texts;
   for (const auto& [section, state] : states) {

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,17 +50,24 @@ class ZoneWatchPanel {
   void Disarm(const std::string& section);
 
  private:
+  class ZoneNoteHost;
+
   void Look(PollingThread& thread);
+  // The process turn for a decided restart or stop, once the operator's operation has
+  // ended; nullopt when the watch is being stopped.
+  std::optional<OperationGate::Turn> TakeTurn(PollingThread& thread);
   void SaveWatchedZones();
-  void ShowStates(const std::vector<std::pair<std::string, ZoneRunState>>& states);
+  void ShowStates(const ZoneRunStates& states);
   void NoteRestart(const ZoneWatchReport& report);
+  // The report of a restart or a giving up: in the column, and a box for a giving up.
+  void ShowReport(const ZoneWatchReport& report);
 
   ZoneWatchPanelLinks links_;
   std::unique_ptr<ZoneWatch> watch_;
   std::unique_ptr<PollingThread> looks_;
   // Touched by the looks' worker only: the states of the last look, and what the column
   // adds to a watched zone's state (a restart's newest line, then its outcome).
-  std::vector<std::pair<std::string, ZoneRunState>> lastStates_;
+  ZoneRunStates lastStates_;
   std::map<std::string, std::string> restartNotes_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

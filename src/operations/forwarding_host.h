@@ -17,6 +17,11 @@ class ForwardingHost : public OperationHost {
   void Pause(int milliseconds) override { host_.Pause(milliseconds); }
   void ShowNotes(bool visible) override { host_.ShowNotes(visible); }
   void SharedServerChanged(SharedServer server, bool running) override { host_.SharedServerChanged(server, running); }
+  void ReplaceProgressText(std::string_view text) override { host_.ReplaceProgressText(text); }
+  bool RunInStepWindow(std::string_view caption, const Step& step) override {
+    return host_.RunInStepWindow(caption, step);
+  }
+  bool ShowTransfer(const DownloadProgress& report) override { return host_.ShowTransfer(report); }
 
  protected:
   OperationHost& Inner() { return host_; }

@@ -4,8 +4,11 @@
 // the command line with its output streams and a plain sleep. Operations know nothing
 // else of their front end.
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "operations/transfer_progress.h"
 
 namespace velkarn {
 
@@ -27,6 +30,13 @@ struct Question {
   QuestionKind kind = QuestionKind::YesNo;
 };
 
+// How a step shown in a window of its own ended. EndProgram: the operator chose to go on
+// by hand outside the console (a file downloaded manually); the windows then end the
+// program at once, other front ends go on.
+enum class StepEnd { Done, EndProgram };
+class OperationHost;
+using Step = std::function<StepEnd(OperationHost&)>;
+
 class OperationHost {
  public:
   virtual ~OperationHost() = default;
@@ -44,6 +54,24 @@ class OperationHost {
   // An operation started or stopped a shared server; `running` is what the process list
   // says now.
   virtual void SharedServerChanged(SharedServer /*server*/, bool /*running*/) {}
+  // Replaces every line shown so far with `text`, which may hold several lines: the
+  // windows' line box starts afresh. Front ends that only add lines show nothing.
+  virtual void ReplaceProgressText(std::string_view /*text*/) {}
+
+  // Runs `step` with the host it shows its questions, lines and bar in. The windows show
+  // a small window captioned `caption` for it (one such window at a time in the whole
+  // program; false, after a box, when another one is open); by default the step runs
+  // here, with this host.
+  virtual bool RunInStepWindow(std::string_view /*caption*/, const Step& step) {
+    step(*this);
+    return true;
+  }
+  // One report of a running transfer; false stops it (its window was closed). By default
+  // the received share of an announced length is the progress value out of 100.
+  virtual bool ShowTransfer(const DownloadProgress& report) {
+    if (report.total > 0) SetProgress(static_cast<int>(report.received * 100 / report.total), 100);
+    return true;
+  }
 };
 
 // Tells a refusal or failure as an error box titled `title` and gives the result back,

@@ -86,4 +86,25 @@ OperationResult ExtractArchiveJob(const std::string& zipPath, const std::string&
   return result;
 }
 
+DownloadJobResult RunDownloadJob(const DownloadJob& job, OperationHost& host) {
+  DownloadJobResult outcome;
+  const bool ran = host.RunInStepWindow(kDownloadWindowCaption, [&job, &outcome](OperationHost& window) {
+    outcome = DownloadAndExtract(job, window, [&window](const DownloadProgress& report) {
+      return window.ShowTransfer(report);
+    });
+    return outcome.manualDownloadChosen ? StepEnd::EndProgram : StepEnd::Done;
+  });
+  if (!ran) return {OperationResult::Refused(kJobAlreadyRunningText)};
+  return outcome;
+}
+
+OperationResult RunExtractJob(const std::string& zipPath, const std::string& directory, OperationHost& host) {
+  OperationResult result = OperationResult::Done();
+  const bool ran = host.RunInStepWindow(kExtractWindowCaption, [&](OperationHost& window) {
+    result = ExtractArchiveJob(zipPath, directory, window);
+    return StepEnd::Done;
+  });
+  return ran ? result : OperationResult::Refused(kJobAlreadyRunningText);
+}
+
 }  // namespace velkarn

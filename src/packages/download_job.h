@@ -2,7 +2,8 @@
 // The download job: download one package archive, check it against the size and digest
 // the signed manifest gives for it, extract it into a directory and delete it. And the
 // extract job, which only extracts a local archive. Both report through an operation
-// host: the status line as progress lines, the bar as a value out of 10000.
+// host: the status line as progress lines, the bar as a value out of 10000. Operations run
+// them through RunDownloadJob and RunExtractJob, which ask their host for a step window.
 
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct DownloadJob {
 
 inline constexpr int kJobBarMaximum = 10000;
 inline constexpr char kExtractingStatus[] = "正在解压...";
+inline constexpr char kDownloadWindowCaption[] = "下载文件";
+inline constexpr char kExtractWindowCaption[] = "解压文件";
+inline constexpr char kJobAlreadyRunningText[] = "已有一个下载或解压任务正在进行，请等它完成后再试。";
 
 struct DownloadJobResult {
   OperationResult result;  // done when the archive was checked and extracted
@@ -41,6 +45,15 @@ DownloadJobResult DownloadAndExtract(const DownloadJob& job, OperationHost& host
 // Extracts the archive as the download job does, then waits 1500 ms. The archive stays.
 OperationResult ExtractArchiveJob(const std::string& zipPath, const std::string& directory,
                                   OperationHost& host);
+
+// The download job as an operation runs it: in the host's step window captioned "下载文件",
+// each chunk's report going to that window's host (ShowTransfer). A manual download chosen
+// ends the step with StepEnd::EndProgram. Refused with kJobAlreadyRunningText, nothing
+// done, when the host's step window is taken.
+DownloadJobResult RunDownloadJob(const DownloadJob& job, OperationHost& host);
+
+// The extract job in the host's step window captioned "解压文件"; refused as above.
+OperationResult RunExtractJob(const std::string& zipPath, const std::string& directory, OperationHost& host);
 
 // Whether the file at `path` has the size and digest of `check`; the refusal says what
 // differs.

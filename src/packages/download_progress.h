@@ -6,15 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace velkarn {
+#include "operations/transfer_progress.h"
 
-// One progress report of a download, as DownloadFile gives it.
-struct DownloadProgress {
-  std::int64_t total = 0;       // announced length in bytes, 0 when none
-  std::int64_t received = 0;    // bytes received so far
-  std::int64_t elapsedMs = 10;  // since the transfer began, never 0
-  std::int64_t receivedInTransfer = 0;
-};
+namespace velkarn {
 
 struct DownloadProgressView {
   std::string status;   // "标签_下载速度"

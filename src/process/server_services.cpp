@@ -47,10 +47,11 @@ OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownlo
     const std::string section = FetchManifestSection(download.manifestAddress, download.manifestPublicKey, host);
     host.ShowNotes(true);
     host.AppendProgressLine(" 正在初始化设置...");
-    if (!FileExists(program) && download.runDownloadJob) {
+    if (!FileExists(program)) {
       const PackageSource source = ManifestPackage(section, 6);
-      download.runDownloadJob(
-          {source.address, layout.serverRoot + "\\ZeRovOduder.zip", layout.serverRoot + "\\WEB\\", source.check});
+      const DownloadJob job{source.address, layout.serverRoot + "\\ZeRovOduder.zip", layout.serverRoot + "\\WEB\\",
+                            source.check};
+      RunDownloadJob(job, host);
       host.Pause(1000);
     }
     host.AppendProgressLine(" 下载ZeRovOduder完成...");

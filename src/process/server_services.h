@@ -2,7 +2,6 @@
 // The shared MySQL server and the small web server: their status by process name, start,
 // stop, and the first-time download of the web server program.
 
-#include <functional>
 #include <string>
 
 #include "packages/download_job.h"
@@ -31,14 +30,15 @@ OperationResult StartMySql(const ServerLayout& layout, OperationHost& host);
 // Ends one MySQL server process, waits 3 s and tells the host MySQL's state.
 OperationResult StopMySql(OperationHost& host);
 
+// Where the web server program is downloaded from.
 struct WebServerDownload {
   std::string manifestAddress;
   std::string manifestPublicKey;
-  std::function<DownloadJobResult(const DownloadJob&)> runDownloadJob;
 };
 
 // Starts "<ServerRoot>\WEB\ZeRovOduder.exe"; when it is missing, downloads it once through
-// the manifest's entry 6 first. Refused, and told, when it is still missing afterwards.
+// the manifest's entry 6 first (RunDownloadJob). Refused, and told, when it is still
+// missing afterwards.
 // Tells the host the web server's state once started.
 OperationResult StartWebServer(const ServerLayout& layout, const WebServerDownload& download, OperationHost& host);
 

@@ -13,26 +13,21 @@ namespace {
 
 // The restart's and the stop's host: nobody sits in front of it. The stop asks before
 // ending processes; the operator agreed to that when watching the zone. Boxes become the
-// report's text.
+// report's text; lines and pauses go to the front end's host of the zone.
 class WatchHost final : public OperationHost {
  public:
-  WatchHost(const ZoneWatchEvents& events, std::string section) : events_(events), section_(std::move(section)) {}
+  explicit WatchHost(OperationHost& zoneHost) : zoneHost_(zoneHost) {}
 
   bool Ask(const Question&) override { return true; }
   void Tell(const Notice& notice) override { told += (told.empty() ? "" : "\r\n") + notice.text; }
-  void AppendProgressLine(std::string_view line) override {
-    if (events_.progress) events_.progress(section_, line);
-  }
+  void AppendProgressLine(std::string_view line) override { zoneHost_.AppendProgressLine(line); }
   void SetProgress(int, int) override {}
-  void Pause(int milliseconds) override {
-    if (events_.pause) events_.pause(milliseconds);
-  }
+  void Pause(int milliseconds) override { zoneHost_.Pause(milliseconds); }
 
   std::string told;
 
  private:
-  const ZoneWatchEvents& events_;
-  std::string section_;
+  OperationHost& zoneHost_;
 };
 
 }  // namespace
@@ -121,14 +116,14 @@ ZoneRunState ZoneWatch::StateOf(const std::string& section) const {
   return supervisor_.StateOf(section);
 }
 
-std::vector<std::pair<std::string, ZoneRunState>> ZoneWatch::States(const std::vector<WatchedPrograms>& zones) const {
+ZoneRunStates ZoneWatch::States(const ZoneWatchLook& look) const {
   std::lock_guard lock(mutex_);
-  std::vector<std::pair<std::string, ZoneRunState>> states;
-  for (const WatchedPrograms& zone : zones) states.emplace_back(zone.section, supervisor_.StateOf(zone.section));
+  ZoneRunStates states;
+  for (const auto& [section, state] : look.states) states.emplace_back(section, supervisor_.StateOf(section));
   return states;
 }
 
-void ZoneWatch::Look(const ServerLayout& layout, const ZoneWatchEvents& events) {
+std::optional<ZoneWatchLook> ZoneWatch::Look(const ServerLayout& layout) {
   StopCounts stopsAtLook;
   {
     std::lock_guard lock(mutex_);
@@ -136,49 +131,41 @@ void ZoneWatch::Look(const ServerLayout& layout, const ZoneWatchEvents& events) 
   }
   const std::vector<WatchedPrograms> zones = ReadWatchedPrograms(layout);
   const auto found = finder_.Look(zones);
-  if (!found) return;
+  if (!found) return std::nullopt;
   std::vector<ZoneObservation> observations;
   std::map<std::string, std::vector<std::string>> missing;
   for (const auto& item : *found) {
     observations.push_back(item.observation);
     missing[item.observation.section] = item.missing;
   }
-  std::vector<WatchDecision> decisions;
-  {
-    std::lock_guard lock(mutex_);
-    decisions = supervisor_.Observe(observations, WatchClock::now(), stopsAtLook);
+  ZoneWatchLook look;
+  std::lock_guard lock(mutex_);
+  for (const WatchDecision& decision : supervisor_.Observe(observations, WatchClock::now(), stopsAtLook)) {
+    look.steps.push_back({decision, missing[decision.section]});
   }
-  if (events.states) events.states(States(zones));
-  for (const WatchDecision& decision : decisions) {
-    const std::optional<OperationGate::Turn> turn =
-        events.takeTurn ? events.takeTurn() : std::optional<OperationGate::Turn>();
-    bool confirmed = false;
-    {
-      // Without the turn the watch is ending; a stop that came first takes it back too.
-      std::lock_guard lock(mutex_);
-      if (turn || !events.takeTurn) {
-        confirmed = supervisor_.Confirm(decision);
-      } else {
-        supervisor_.Withdraw(decision);
-      }
-    }
-    if (!confirmed) {
-      if (events.states) events.states(States(zones));
-      continue;
-    }
-    const std::vector<std::string>& lost = missing[decision.section];
-    const ZoneWatchReport report = decision.action == WatchAction::Restart
-                                       ? Restart(layout, decision, lost, events)
-                                       : GiveUp(layout, decision, lost, events);
-    if (events.states) events.states(States(zones));
-    if (events.report) events.report(report);
-  }
+  for (const WatchedPrograms& zone : zones) look.states.emplace_back(zone.section, supervisor_.StateOf(zone.section));
+  return look;
 }
 
-ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const WatchDecision& decision,
-                                   const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
+std::optional<ZoneWatchReport> ZoneWatch::Act(const ServerLayout& layout, const ZoneWatchStep& step,
+                                              const OperationGate::Turn& /*turn*/, OperationHost& host) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!supervisor_.Confirm(step.decision)) return std::nullopt;
+  }
+  return step.decision.action == WatchAction::Restart ? Restart(layout, step, host) : GiveUp(layout, step, host);
+}
+
+void ZoneWatch::Withdraw(const ZoneWatchStep& step) {
+  std::lock_guard lock(mutex_);
+  supervisor_.Withdraw(step.decision);
+}
+
+ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const ZoneWatchStep& step, OperationHost& zoneHost) {
+  const WatchDecision& decision = step.decision;
+  const std::vector<std::string>& missing = step.missing;
   ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
-  WatchHost host(events, decision.section);
+  WatchHost host(zoneHost);
   const std::string heading = decision.section + "区的" + JoinTexts(missing, "、") + "已退出，正在重启（" +
                               std::to_string(Limit().minutes) + "分钟内第" +
                               std::to_string(decision.restartsInWindow) + "次）";
@@ -194,10 +181,11 @@ ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const WatchDecisi
   return report;
 }
 
-ZoneWatchReport ZoneWatch::GiveUp(const ServerLayout& layout, const WatchDecision& decision,
-                                  const std::vector<std::string>& missing, const ZoneWatchEvents& events) {
+ZoneWatchReport ZoneWatch::GiveUp(const ServerLayout& layout, const ZoneWatchStep& step, OperationHost& zoneHost) {
+  const WatchDecision& decision = step.decision;
+  const std::vector<std::string>& missing = step.missing;
   ZoneWatchReport report{decision.section, decision.action, decision.restartsInWindow, missing, {}, {}};
-  WatchHost host(events, decision.section);
+  WatchHost host(zoneHost);
   const std::string heading = decision.section + "区的" + JoinTexts(missing, "、") + "又退出了：" +
                               std::to_string(Limit().minutes) + "分钟内已自动重启" +
                               std::to_string(decision.restartsInWindow) + "次，监控不再重启，已停止该区";

@@ -1,12 +1,13 @@
 #pragma once
 // The zone watch over the real processes: each look reads the registry and one process
-// list, tells every zone's state, restarts a watched zone that lost a program behind the
-// same port gates as a zone start, and stops a zone it gives up on. The windows and
-// velkarnctl call Look on a worker of their own; everything else may be called from any
-// thread.
+// list and gives every zone's state and what the watch decided: restart a watched zone
+// that lost a program, behind the same port gates as a zone start, or stop a zone it gives
+// up on. The front end drives it: it shows the states, then for each decision takes the
+// process turn and has the watch act with a host of its own for that zone, and shows the
+// states and the report again. The windows and velkarnctl look on a worker of their own;
+// everything may be called from any thread.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -63,19 +64,18 @@ struct ZoneWatchReport {
   std::string text;                  // one paragraph saying all of it
 };
 
-struct ZoneWatchEvents {
-  // Every zone's state after each look, restart and giving up, in registry order.
-  std::function<void(const std::vector<std::pair<std::string, ZoneRunState>>&)> states;
-  // Each restart and giving up once it is done.
-  std::function<void(const ZoneWatchReport&)> report;
-  // The progress lines of a restart or a giving up, with the zone's section.
-  std::function<void(const std::string& section, std::string_view line)> progress;
-  // The gates' pauses; ends early when the watch is being stopped.
-  std::function<void(int milliseconds)> pause;
-  // The turn of the process operations, held while a restart or a stop runs, so that it
-  // never interleaves with one the operator started; nullopt when the watch is being
-  // stopped. Unset: no other process operation can run.
-  std::function<std::optional<OperationGate::Turn>()> takeTurn;
+using ZoneRunStates = std::vector<std::pair<std::string, ZoneRunState>>;
+
+// One restart or giving up a look decided, with the programs that had exited.
+struct ZoneWatchStep {
+  WatchDecision decision;
+  std::vector<std::string> missing;
+};
+
+// What one look saw and decided.
+struct ZoneWatchLook {
+  ZoneRunStates states;  // every zone's state, in registry order
+  std::vector<ZoneWatchStep> steps;
 };
 
 class ZoneWatch {
@@ -90,15 +90,24 @@ class ZoneWatch {
   ZoneRunState StateOf(const std::string& section) const;
   const RestartLimit& Limit() const { return supervisor_.Limit(); }
 
-  // One look, with the restarts and givings up it decides done before it returns.
-  void Look(const ServerLayout& layout, const ZoneWatchEvents& events);
+  // One look; nullopt when the process list can't be taken. Each of its steps must then be
+  // acted on or withdrawn, in order.
+  std::optional<ZoneWatchLook> Look(const ServerLayout& layout);
+  // Acts on a step with the turn of the process operations held, so that it never
+  // interleaves with one the operator started: restarts the zone or stops it. Its lines
+  // and pauses go to `host` (a pause that ends early shortens the gates' waits); the
+  // watch answers the stop's question itself and puts what would be told into the
+  // report's text. nullopt when an operator's stop came first: the step is taken back.
+  std::optional<ZoneWatchReport> Act(const ServerLayout& layout, const ZoneWatchStep& step,
+                                     const OperationGate::Turn& turn, OperationHost& host);
+  // Takes back a step that can't be acted on: the watch is ending and got no turn.
+  void Withdraw(const ZoneWatchStep& step);
+  // The states now of the zones of `look`.
+  ZoneRunStates States(const ZoneWatchLook& look) const;
 
  private:
-  std::vector<std::pair<std::string, ZoneRunState>> States(const std::vector<WatchedPrograms>& zones) const;
-  ZoneWatchReport Restart(const ServerLayout& layout, const WatchDecision& decision,
-                          const std::vector<std::string>& missing, const ZoneWatchEvents& events);
-  ZoneWatchReport GiveUp(const ServerLayout& layout, const WatchDecision& decision,
-                         const std::vector<std::string>& missing, const ZoneWatchEvents& events);
+  ZoneWatchReport Restart(const ServerLayout& layout, const ZoneWatchStep& step, OperationHost& host);
+  ZoneWatchReport GiveUp(const ServerLayout& layout, const ZoneWatchStep& step, OperationHost& host);
 
   mutable std::mutex mutex_;  // guards the supervisor
   ZoneSupervisor supervisor_;

@@ -16,6 +16,7 @@
 #include "deploy/package_service_client.h"
 #include "packages/zip_extraction.h"
 #include "deploy/zip_fixture.h"
+#include "operations/forwarding_host.h"
 #include "platform/file_writer.h"
 #include "platform/processes.h"
 #include "support/recording_host.h"
@@ -88,18 +89,28 @@ class PatchBuildTest : public ::testing::Test {
             service_.PublicKey(), rar_};
   }
 
-  PatchBuildLinks Links() {
-    return {[this](std::string_view text) { monitorTexts_.emplace_back(text); },
-            [this](const std::string& zip, const std::string& directory) {
-              return ExtractArchiveJob(zip, directory, host_);
-            },
-            [this](const DownloadJob& job) {
-              ++downloads_;
-              return DownloadAndExtract(job, host_, [](const DownloadProgress&) { return true; });
-            }};
-  }
+  // The page's side of a build: the texts that replace the monitor box's are kept, the
+  // downloads counted; the step windows' steps run here, with the recorded host, and the
+  // transfers' reports are not shown.
+  class PageHost final : public ForwardingHost {
+   public:
+    PageHost(OperationHost& host, PatchBuildTest& test) : ForwardingHost(host), test_(test) {}
+    void ReplaceProgressText(std::string_view text) override { test_.monitorTexts_.emplace_back(text); }
+    bool RunInStepWindow(std::string_view caption, const Step& step) override {
+      if (caption == kDownloadWindowCaption) ++test_.downloads_;
+      step(*this);
+      return true;
+    }
+    bool ShowTransfer(const DownloadProgress&) override { return true; }
 
-  OperationResult Build(const PatchBuildInputs& inputs) { return BuildPatch(inputs, Links(), host_); }
+   private:
+    PatchBuildTest& test_;
+  };
+
+  OperationResult Build(const PatchBuildInputs& inputs) {
+    PageHost host(host_, *this);
+    return BuildPatch(inputs, host);
+  }
 
   // The files of the source patch with the DLL package of `version` unpacked over them.
   std::map<std::string, std::string> SourceWithDll(const std::string& source, std::string_view version) {

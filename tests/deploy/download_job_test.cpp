@@ -98,6 +98,37 @@ TEST_F(PackageDownloadTest, AGoodArchiveIsDownloadedInSmallChunksCheckedExtracte
   EXPECT_TRUE(host_.notices.empty());
 }
 
+// A front end without windows (velkarnctl, a service) passes its own host: the job runs in
+// place with it, the transfer's share and the job's lines and questions reach it, and a
+// manual download chosen is only part of the result.
+TEST_F(PackageDownloadTest, WithoutAStepWindowTheJobRunsWithTheOperationsOwnHost) {
+  const ArchiveCheck check = PublishPackage("in-place.zip");
+
+  const DownloadJobResult outcome = RunDownloadJob(JobFor("in-place.zip", check), host_);
+
+  EXPECT_TRUE(outcome.result.IsDone()) << DescribeResult(outcome.result);
+  EXPECT_EQ(ReadFixtureFile(scratch_ / "out\\MYSQL.dat"), Noise(50000));
+  const auto transferEnd = std::find(host_.log.begin(), host_.log.end(), "progress 100/100");
+  ASSERT_NE(transferEnd, host_.log.end()) << "the transfer's share, out of 100";
+  EXPECT_NE(std::find(transferEnd, host_.log.end(), "line 正在解压..."), host_.log.end());
+  EXPECT_TRUE(Logged(host_, "progress 10000/10000"));
+  EXPECT_EQ(host_.log.back(), "pause 500");
+
+  host_ = {};
+  host_.AnswerNext(true);
+  const DownloadJobResult byHand =
+      RunDownloadJob({"http://127.0.0.1:1/nothing.zip", scratch_ / "pkg.zip", scratch_ / "out", check}, host_);
+  EXPECT_TRUE(byHand.manualDownloadChosen);
+  EXPECT_EQ(host_.log, std::vector<std::string>{kManualQuestion});
+
+  host_ = {};
+  WriteFixtureZip(scratch_ / "local.zip", {{"说明.txt", "乙"}});
+  EXPECT_TRUE(RunExtractJob(scratch_ / "local.zip", scratch_ / "extracted", host_).IsDone());
+  EXPECT_EQ(ReadFixtureFile(scratch_ / "extracted\\说明.txt"), "乙");
+  EXPECT_TRUE(Logged(host_, "line 正在解压..."));
+  EXPECT_EQ(host_.log.back(), "pause 1500");
+}
+
 TEST_F(PackageDownloadTest, AnArchiveThatFailsItsCheckIsDeletedAndNotExtracted) {
   struct Case {
     const char* what;

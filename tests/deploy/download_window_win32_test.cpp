@@ -3,6 +3,7 @@
 // job at a time.
 
 #include "gui/download_window.h"
+#include "gui/window_operation_host.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,12 @@ class DownloadWindowTest : public ::testing::Test {
     return CheckOfFile(local);
   }
 
-  JobWindowLinks Links() {
-    return {*windows_, nullptr, [this] { ++programEnds_; }};
+  // The windows' host of an operation without an owner window; an end of the program is
+  // counted instead.
+  WindowOperationHost Host() {
+    WindowOperationHost host(*windows_, nullptr);
+    host.endProgram = [this] { ++programEnds_; };
+    return host;
   }
 
   ScratchDirectory scratch_{"download-window"};
@@ -119,7 +124,8 @@ TEST_F(DownloadWindowTest, ShowsTheTransferWhileItRunsAndRefusesASecondJob) {
         during = ReadJobWindow(window);
         // One watch at a time: the refusal box is answered from another thread.
         std::thread answer([&] { refusal = AnswerBoxFromOutside(L"信息：", IDOK); });
-        second = RunDownloadJob(Links(), job);
+        WindowOperationHost host = Host();
+        second = RunDownloadJob(job, host);
         answer.join();
       },
       [](HWND window) {
@@ -127,7 +133,8 @@ TEST_F(DownloadWindowTest, ShowsTheTransferWhileItRunsAndRefusesASecondJob) {
         return IsJobWindow(window, L"自动更新程序") && bar && SendMessageW(bar, PBM_GETPOS, 0, 0) > 0;
       });
 
-  const DownloadJobResult first = RunDownloadJob(Links(), job);
+  WindowOperationHost host = Host();
+  const DownloadJobResult first = RunDownloadJob(job, host);
 
   ASSERT_TRUE(downloading.Acted());
   EXPECT_EQ(during.size.cx, 428);
@@ -158,7 +165,8 @@ TEST_F(DownloadWindowTest, AFailedDownloadAsksWithAnErrorBoxAndYesEndsTheProgram
     SendMessageW(GetDlgItem(shown, IDYES), BM_CLICK, 0, 0);
   });
 
-  const DownloadJobResult outcome = RunDownloadJob(Links(), job);
+  WindowOperationHost host = Host();
+  const DownloadJobResult outcome = RunDownloadJob(job, host);
 
   ASSERT_TRUE(box.Acted());
   EXPECT_EQ(question.title, L"下载远程文件失败！");
@@ -175,7 +183,8 @@ TEST_F(DownloadWindowTest, TheExtractWindowExtractsAndKeepsTheArchive) {
   std::wstring caption;
   WhenWindowAppears shown(L"VelkarnWindow", [&](HWND window) { caption = WideText(window); });
 
-  const OperationResult result = RunExtractJob(Links(), scratch_ / "made-local.zip", scratch_ / "out");
+  WindowOperationHost host = Host();
+  const OperationResult result = RunExtractJob(scratch_ / "made-local.zip", scratch_ / "out", host);
 
   EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
   EXPECT_EQ(caption, L"解压文件");

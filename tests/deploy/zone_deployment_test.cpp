@@ -12,7 +12,10 @@
 #include "deploy/deployment_gate.h"
 #include "deploy/directory_link.h"
 #include "deploy/held_open_file.h"
+#include "deploy/package_service_client.h"
+#include "process/recording_panel.h"
 #include "support/recording_host.h"
+#include "support/step_window_host.h"
 #include "support/scratch_directory.h"
 #include "util/file_utils.h"
 #include "zones/zone_directory.h"
@@ -24,10 +27,13 @@ namespace {
 
 using testing::DirectoryLink;
 using testing::HeldOpenFile;
+using testing::PackageServiceClient;
 using testing::PathExists;
 using testing::ReadFixtureFile;
 using testing::ReadFixtureFolder;
 using testing::RecordingHost;
+using testing::RecordingPanel;
+using testing::StepWindowHost;
 using testing::ScratchDirectory;
 using testing::WriteFixtureFile;
 using FolderFiles = std::map<std::string, std::string>;  // relative path -> bytes
@@ -379,18 +385,12 @@ TEST(DeploymentPercent, StaysWithinZeroAndOneHundred) {
 
 class InstallerTest : public ZoneDeploymentTest {
  protected:
-  ArchitectureInstall Install() const {
-    return {layout_, *FindArchitecturePackage("1640"), "http://127.0.0.1:1/packages.txt", ""};
+  ArchitectureInstall Install(const std::string& manifestAddress = "http://127.0.0.1:1/packages.txt",
+                              const std::string& publicKey = "") const {
+    return {layout_, *FindArchitecturePackage("1640"), manifestAddress, publicKey};
   }
-  InstallerLinks CountingLinks() {
-    return {[this](const DownloadJob& job) {
-              jobs_.push_back(job);
-              return DownloadJobResult{};
-            },
-            [this] { ++mySqlRefreshes_; }};
-  }
-  std::vector<DownloadJob> jobs_;
-  int mySqlRefreshes_ = 0;
+  RecordingPanel panel_;
+  StepWindowHost installer_{panel_.Over(host_)};
 };
 
 TEST_F(InstallerTest, WithTemplateAndMySqlPresentNothingIsDownloadedAndTheLabelStays) {
@@ -398,23 +398,34 @@ TEST_F(InstallerTest, WithTemplateAndMySqlPresentNothingIsDownloadedAndTheLabelS
   MakeFixtureDirectory(layout_.mySqlDir);
   WriteFixtureFile(layout_.mySqlDir + "\\my.ini", "[mysqld]\r\n");
 
-  const OperationResult result = RunArchitectureInstaller(Install(), host_, CountingLinks());
+  const OperationResult result = RunArchitectureInstaller(Install(), installer_);
 
   EXPECT_TRUE(result.IsDone()) << DescribeResult(result);
-  EXPECT_TRUE(jobs_.empty());
-  EXPECT_EQ(mySqlRefreshes_, 0);
+  EXPECT_TRUE(installer_.captions.empty());
+  EXPECT_TRUE(panel_.mySql.empty());
   EXPECT_EQ(Lines(host_, "line "), std::vector<std::string>{" 正在初始化设置..."});
   EXPECT_NE(ReadFixtureFile(layout_.ServerConfigPath()).find("biaoshi=未知服务端"), std::string::npos);
 }
 
+// The package of the package service's install.txt has its files below "VkGuiInstall".
 TEST_F(InstallerTest, WithoutTemplateThePackageIsFetchedAndItsLabelWrittenThenMySqlUnpacked) {
   ASSERT_TRUE(RemoveDirectoryTree(ProgramTemplateFolder(layout_)));
+  const std::string unpacked = "D:\\VkGuiInstall";
+  RemoveDirectoryTree(unpacked);
+  PackageServiceClient service;
+  bool archiveSeenWhileExtracting = false;
+  installer_.onStepProgress = [&] {
+    archiveSeenWhileExtracting = archiveSeenWhileExtracting || PathExists(PackageArchivePath());
+  };
 
-  const OperationResult result = RunArchitectureInstaller(Install(), host_, CountingLinks());
+  const OperationResult result =
+      RunArchitectureInstaller(Install(service.Url("install.txt"), service.PublicKey()), installer_);
 
-  ASSERT_EQ(jobs_.size(), 1u);
-  EXPECT_EQ(jobs_[0].directory, "D:\\");
-  EXPECT_TRUE(jobs_[0].zipPath.ends_with("VARazore.zip"));
+  EXPECT_EQ(installer_.captions, std::vector<std::string>{kDownloadWindowCaption});
+  EXPECT_TRUE(PathExists(unpacked + "\\Tool\\模板\\ACCServer\\AccountServer.exe")) << "unpacked into D:\\";
+  EXPECT_TRUE(archiveSeenWhileExtracting) << "the archive is stored at the installer's path";
+  EXPECT_TRUE(PackageArchivePath().ends_with("VARazore.zip"));
+  EXPECT_FALSE(PathExists(PackageArchivePath()));
   EXPECT_NE(ReadFixtureFile(layout_.ServerConfigPath()).find("biaoshi=1640服务端"), std::string::npos);
   // No MYSQL.dat came with this package: the failure is a line and the result.
   EXPECT_EQ(result.outcome, OperationOutcome::Failed);
@@ -424,7 +435,8 @@ TEST_F(InstallerTest, WithoutTemplateThePackageIsFetchedAndItsLabelWrittenThenMy
   EXPECT_EQ(lines[1], " 正在解压数据库文件...");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), " 正在安装数据库服务..."), 1);
   EXPECT_EQ(lines.back(), " 正在启动数据库...");
-  EXPECT_EQ(mySqlRefreshes_, 1);
+  EXPECT_EQ(panel_.mySql.size(), 1u);
+  RemoveDirectoryTree(unpacked);
 }
 
 TEST_F(InstallerTest, AReinstallDeletesTheServerRootButNotMySqlOutsideIt) {

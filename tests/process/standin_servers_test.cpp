@@ -20,6 +20,7 @@
 #include "standins/loopback_client.h"
 #include "recording_panel.h"
 #include "support/recording_host.h"
+#include "support/step_window_host.h"
 #include "support/scratch_directory.h"
 #include "support/standin_programs.h"
 #include "util/process_utils.h"
@@ -40,6 +41,7 @@ using testing::PackageServiceClient;
 using testing::PlaceStandIn;
 using testing::ReadFixtureFile;
 using testing::RecordingPanel;
+using testing::StepWindowHost;
 using testing::ReadStartLines;
 using testing::RecordingHost;
 using testing::ScratchDirectory;
@@ -163,18 +165,17 @@ TEST_F(StandInServersTest, BotSystemAndMobileServerStartInTheConsolesCurrentFold
 TEST_F(StandInServersTest, AMissingWebServerIsDownloadedOnceAndAPresentOneStartsWithoutTheManifest) {
   PackageServiceClient service;
   const int webPort = static_cast<int>(TextToNumber(ReadFixtureFile(PackageServiceClient::File("web-port"))));
-  std::vector<DownloadJob> jobs;
   RecordingHost host;
-  WebServerDownload download{service.Url("web.txt"), service.PublicKey(), [&](const DownloadJob& job) {
-                               jobs.push_back(job);
-                               RecordingHost jobHost;
-                               return DownloadAndExtract(job, jobHost, {});
-                             }};
+  StepWindowHost windows(panel_.Over(host));
+  bool archiveSeenWhileExtracting = false;
+  const std::string archive = layout_.serverRoot + "\\ZeRovOduder.zip";
+  windows.onStepProgress = [&] { archiveSeenWhileExtracting = archiveSeenWhileExtracting || testing::PathExists(archive); };
+  WebServerDownload download{service.Url("web.txt"), service.PublicKey()};
 
-  ASSERT_TRUE(StartWebServer(layout_, download, panel_.Over(host)).IsDone());
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].zipPath, layout_.serverRoot + "\\ZeRovOduder.zip");
-  EXPECT_EQ(jobs[0].directory, layout_.serverRoot + "\\WEB\\");
+  ASSERT_TRUE(StartWebServer(layout_, download, windows).IsDone());
+  ASSERT_EQ(windows.captions, std::vector<std::string>{kDownloadWindowCaption});
+  EXPECT_TRUE(archiveSeenWhileExtracting) << "the archive is stored beside WEB";
+  EXPECT_TRUE(testing::PathExists(layout_.serverRoot + "\\WEB\\ZeRovOduder.exe")) << "unpacked into WEB";
   EXPECT_EQ(panel_.notes, (std::vector<bool>{true, false}));
   EXPECT_FALSE(testing::PathExists(layout_.serverRoot + "\\ZeRovOduder.zip"));
   WriteFixtureFile(layout_.serverRoot + "\\WEB\\index.txt", "served");
@@ -192,8 +193,9 @@ TEST_F(StandInServersTest, AMissingWebServerIsDownloadedOnceAndAPresentOneStarts
   // Present now: started at once, the manifest is never asked for.
   RecordingHost second;
   download.manifestAddress = "http://127.0.0.1:1/never-asked.txt";
-  ASSERT_TRUE(StartWebServer(layout_, download, panel_.Over(second)).IsDone());
-  EXPECT_EQ(jobs.size(), 1u);
+  StepWindowHost secondWindows(panel_.Over(second));
+  ASSERT_TRUE(StartWebServer(layout_, download, secondWindows).IsDone());
+  EXPECT_TRUE(secondWindows.captions.empty());
   EXPECT_EQ(panel_.notes.size(), 2u);
   for (const std::string& entry : second.log) EXPECT_EQ(entry.rfind("line", 0), std::string::npos) << entry;
   // Opened by the shell with no folder of its own: it runs in the console's folder and

@@ -96,7 +96,7 @@ class LateMySqlHost final : public OperationHost {
 struct SleepingHost final : OperationHost {
   bool Ask(const Question&) override { return false; }
   void Tell(const Notice& notice) override { told += notice.text; }
-  void AppendProgressLine(std::string_view) override {}
+  void AppendProgressLine(std::string_view line) override { lines.emplace_back(line); }
   void SetProgress(int, int) override {}
   void Pause(int milliseconds) override {
     ++pauses;
@@ -104,6 +104,7 @@ struct SleepingHost final : OperationHost {
   }
   int pauses = 0;
   std::string told;
+  std::vector<std::string> lines;
 };
 
 class ZoneStartStopTest : public ::testing::Test {
@@ -375,14 +376,27 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
   watch.SetWatched("1", true);
   std::vector<std::string> shown;
   std::vector<ZoneWatchReport> reports;
-  ZoneWatchEvents events;
-  events.states = [&](const std::vector<std::pair<std::string, ZoneRunState>>& states) {
+  const auto show = [&](const ZoneRunStates& states) {
     shown.clear();
     for (const auto& [section, state] : states) shown.push_back(section + " " + ZoneRunStateText(state));
   };
-  events.report = [&](const ZoneWatchReport& report) { reports.push_back(report); };
-  events.pause = [](int milliseconds) { Sleep(milliseconds); };
-  watch.Look(layout_, events);
+  // The front end's side of one look: the states, then each restart or giving up with the
+  // process turn held and a host of the zone's own, and the states again.
+  OperationGate processGate;
+  SleepingHost zoneHost;
+  const auto look = [&] {
+    const std::optional<ZoneWatchLook> seen = watch.Look(layout_);
+    ASSERT_TRUE(seen);
+    show(seen->states);
+    for (const ZoneWatchStep& step : seen->steps) {
+      const std::optional<OperationGate::Turn> turn = processGate.TryTake();
+      ASSERT_TRUE(turn);
+      const std::optional<ZoneWatchReport> report = watch.Act(layout_, step, *turn, zoneHost);
+      show(watch.States(*seen));
+      if (report) reports.push_back(*report);
+    }
+  };
+  look();
   EXPECT_EQ(shown, (std::vector<std::string>{"1 运行中", "10 运行中"}));
 
   const auto killNpcServer = [&](std::size_t startsSoFar) {
@@ -396,7 +410,8 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
   for (int kill = 1; kill <= 2; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     killNpcServer(kill);
-    watch.Look(layout_, events);
+    zoneHost.lines.clear();
+    look();
     ASSERT_EQ(reports.size(), static_cast<std::size_t>(kill));
     const ZoneWatchReport& restart = reports.back();
     EXPECT_EQ(restart.action, WatchAction::Restart);
@@ -405,6 +420,8 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
     EXPECT_TRUE(restart.outcome.result.IsDone()) << restart.text;
     EXPECT_EQ(WaitForStartLines(StartLogOf(zone1.npc), kill + 1).size(), static_cast<std::size_t>(kill + 1));
     EXPECT_EQ(shown, (std::vector<std::string>{"1 运行中", "10 运行中"}));
+    ASSERT_FALSE(zoneHost.lines.empty()) << "the restart's lines go to the zone's host";
+    EXPECT_EQ(zoneHost.lines[0], "1区的Npcserver.exe已退出，正在重启（30分钟内第" + std::to_string(kill) + "次）");
   }
   // Only the lost program was started again.
   EXPECT_EQ(ReadStartLines(StartLogOf(zone1.acc)).size(), 1u);
@@ -412,7 +429,7 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
 
   // The third loss within the window: the zone is stopped, the other zone runs on.
   killNpcServer(3);
-  watch.Look(layout_, events);
+  look();
   ASSERT_EQ(reports.size(), 3u);
   const ZoneWatchReport& givenUp = reports.back();
   EXPECT_EQ(givenUp.action, WatchAction::GiveUp);
@@ -424,7 +441,7 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
   }
   for (std::uint32_t id : zone10Ids) EXPECT_TRUE(Alive(id)) << id;
 
-  watch.Look(layout_, events);
+  look();
   EXPECT_EQ(reports.size(), 3u) << "a zone given up is left stopped";
   EXPECT_EQ(shown, (std::vector<std::string>{"1 已放弃", "10 运行中"}));
   EXPECT_EQ(ReadStartLines(StartLogOf(zone1.npc)).size(), 3u);
