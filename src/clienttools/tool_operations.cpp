@@ -1,6 +1,8 @@
 #include "clienttools/tool_operations.h"
 
+#include "settings/server_config.h"
 #include "util/file_utils.h"
+#include "zones/zone_registry.h"
 
 namespace velkarn {
 namespace {
@@ -26,6 +28,10 @@ OperationResult FetchMissingTool(const ToolPackage& tool, const ToolLinks& links
 }
 
 }  // namespace
+
+std::string GmToolPackageMark(const ServerLayout& layout) {
+  return ZoneRegistry(layout).ListZoneSections().empty() ? std::string() : ReadPackageLabel(layout);
+}
 
 OperationResult OpenGmTool(std::string_view packageMark, const ToolLinks& links, OperationHost& host) {
   if (!Contains(packageMark, "345") && !Contains(packageMark, "898")) {

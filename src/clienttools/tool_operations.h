@@ -10,10 +10,15 @@
 #include "clienttools/tool_package.h"
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
+#include "settings/server_layout.h"
 
 namespace velkarn {
 
 inline constexpr char kGmToolNotOfferedText[] = "暂不提供！";
+
+// The package mark the GM tool goes by: the package label of Config.ini, which the zone
+// list shows on every zone's row; empty while DirSet.ini lists no zone.
+std::string GmToolPackageMark(const ServerLayout& layout);
 
 // By the package mark: "345" or "898" start the GM tool, downloading it first when it is
 // missing; "1640" or "1643" are told "暂不提供！"; any other mark does nothing. A tool

@@ -22,7 +22,7 @@ int ToolCommand(CtlContext& context, const std::vector<std::string>& positionals
                         [](const std::string& program) { return platform::StartProgram(program, "", "").has_value(); }};
   OperationResult result = OperationResult::Done();
   if (tool == "gm") {
-    result = OpenGmTool(ReadPackageLabel(context.Layout()), links, host);
+    result = OpenGmTool(GmToolPackageMark(context.Layout()), links, host);
   } else if (tool == "hot-update") {
     result = OpenHotUpdateTool(links, host);
   } else {

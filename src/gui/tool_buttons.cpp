@@ -7,15 +7,10 @@
 
 namespace velkarn {
 
-std::string PackageMarkOf(const platform::ListView& zoneList) {
-  const int rows = zoneList.RowCount();
-  return rows > 0 ? zoneList.Cell(rows - 1, ZoneListView::kPackageLabel) : std::string();
-}
-
 ToolButtons::ToolButtons(ToolButtonsLinks links) : links_(std::move(links)) {
   links_.gmTool.onClick = [this] {
     RunTool([this](const ToolLinks& tool, OperationHost& host) {
-      OpenGmTool(PackageMarkOf(links_.zoneList.Rows()), tool, host);
+      OpenGmTool(GmToolPackageMark(links_.settings.Layout()), tool, host);
     });
   };
   links_.generator.onClick = [this] { OpenGenerator(links_.settings.officialSiteAddress, links_.openWithShell); };

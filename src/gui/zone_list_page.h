@@ -61,7 +61,6 @@ class ZoneListPage final : public ZoneListView {
     RefreshZoneList();
   }
 
-  const platform::ListView& Rows() const override { return list; }
   platform::TextBox& Notes() override { return notes; }
   void ShowRunStates(std::map<std::string, std::string> texts) override;
   void ShowNotes(bool visible) override;

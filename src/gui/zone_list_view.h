@@ -1,7 +1,8 @@
 #pragma once
 // What the pages beside the zone list see of it: the zone a right click chose, handed to
 // the menu's actions as a value, and the few things an operation's page does with the
-// list (its rows, the notes box in its place, its run state column, a refresh).
+// list (the notes box in its place, its run state column, a refresh). No page reads the
+// list's cells: an action looks its zone up by section.
 
 #include <map>
 #include <string>
@@ -31,8 +32,6 @@ class ZoneListView {
     kPackageLabel, kProgramState, kDir, kDatabaseState, kRunState
   };
 
-  // The rows as the list shows them, in those columns.
-  virtual const platform::ListView& Rows() const = 0;
   // The notes box "编辑框提示", where an operation's lines go.
   virtual platform::TextBox& Notes() = 0;
   // The notes box and the list share one place: while an operation's lines show, the
