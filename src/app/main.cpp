@@ -2,6 +2,7 @@
 // builds the main window and its pages, wires the subsystems together and runs the
 // window's event loop until the operator closes the main window.
 
+#include "gui/action_history_window.h"
 #include "gui/address_change_action.h"
 #include "gui/console_shell.h"
 #include "gui/page_zone_config_options.h"
@@ -10,6 +11,7 @@
 #include "gui/tool_buttons.h"
 #include "gui/deployment_page.h"
 #include "net/echo_page.h"
+#include "operations/action_record_file.h"
 #include "platform/processes.h"
 #include "gui/service_page.h"
 #include "gui/zone_watch_panel.h"
@@ -28,6 +30,7 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   auto windows = platform::MakeWin32WindowSystem();
   std::string programDirectory = TextUpToLastSeparator(platform::CurrentProgramPath());
   if (!programDirectory.empty()) programDirectory.pop_back();
+  ConfigureActionRecord(programDirectory, "console");
 
   Console console{*windows, programDirectory};
   MainWindow mainWindow(*windows);
@@ -62,11 +65,14 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
     editor.Run();
   }));
   std::unique_ptr<platform::Window> consistencyReport;
+  std::unique_ptr<platform::Window> actionHistory;
   zoneList.AddMenuActions(
       {{kCheckZonesItem,
         [&](const CurrentZone&) {
           consistencyReport = ShowConsistencyReport(*windows, mainWindow.Window(), console.settings.Layout());
         }},
+       {kActionHistoryItem,
+        [&](const CurrentZone&) { actionHistory = ShowActionHistory(*windows, mainWindow.Window(), programDirectory); }},
        {kChangeAddressItem, [&](const CurrentZone&) {
           RunAddressChange(console, settingsPage, zoneList, configOptions, mainWindow.Window());
         }}});

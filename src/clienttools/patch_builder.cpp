@@ -3,6 +3,7 @@
 #include "clienttools/patch_working_folder.h"
 #include "clienttools/patch_zip_packer.h"
 #include "packages/package_manifest.h"
+#include "operations/action_record_file.h"
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
@@ -100,9 +101,7 @@ OperationResult FillWorkingFolder(const PatchBuildInputs& inputs, const std::str
   return OperationResult::Done();
 }
 
-}  // namespace
-
-OperationResult BuildPatch(const PatchBuildInputs& inputs, OperationHost& host) {
+OperationResult BuildPatchInWorkingFolder(const PatchBuildInputs& inputs, OperationHost& host) {
   host.ReplaceProgressText(kPatchWelcomeText);
   if (!inputs.version) return OperationResult::Refused("没有选择要制作的补丁版本");
   const PatchVersion& version = *inputs.version;
@@ -133,6 +132,13 @@ OperationResult BuildPatch(const PatchBuildInputs& inputs, OperationHost& host) 
   Report(host, RemovePatchWorkingFolder(inputs.layout), "提示");
   host.AppendProgressLine(PatchCompletionText(inputs.layout.serverRoot, version));
   return OperationResult::Done();
+}
+
+}  // namespace
+
+OperationResult BuildPatch(const PatchBuildInputs& inputs, OperationHost& host) {
+  RecordedAction recorded(RecordedActionKind::PatchBuild, "");
+  return recorded.Finish(BuildPatchInWorkingFolder(inputs, host));
 }
 
 std::string RarArchive(const std::string& rarProgramPath, const RarArchiveArgs& args) {

@@ -4,6 +4,7 @@
 
 #include "ctl/json_output.h"
 #include "ctl/velkarnctl.h"
+#include "operations/action_record_file.h"
 #include "platform/console_io.h"
 #include "platform/processes.h"
 #include "util/path_text.h"
@@ -19,6 +20,7 @@ extern "C" int wmain(int, wchar_t**) {
   }
   std::string programDirectory = TextUpToLastSeparator(platform::CurrentProgramPath());
   if (!programDirectory.empty()) programDirectory.pop_back();
+  ConfigureActionRecord(programDirectory, "velkarnctl");
   const int code = ctl::RunVelkarnCtl(*arguments, programDirectory, std::cin, std::cout, std::cerr);
   std::cout.flush();
   return code;

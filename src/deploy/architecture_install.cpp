@@ -5,6 +5,7 @@
 #include "deploy/folder_operations.h"
 #include "packages/package_manifest.h"
 #include "packages/zip_extraction.h"
+#include "operations/action_record_file.h"
 #include "operations/file_failure.h"
 #include "operations/forwarding_host.h"
 #include "platform/file_system.h"
@@ -58,7 +59,9 @@ std::string PackageArchivePath() {
   return temporary.empty() ? preferred : temporary + "\\" + kArchiveName;
 }
 
-OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, OperationHost& host) {
+namespace {
+
+OperationResult PrepareInstall(const ArchitectureInstall& install, OperationHost& host) {
   if (!FileExists(install.layout.ServerConfigPath())) return OperationResult::Done();
   if (!host.Ask({"服务器架构已经安装，是否删除并重新下载并安装服务器架构？", kInstallTitle})) {
     return OperationResult::Refused("");
@@ -74,7 +77,7 @@ OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, O
   return OperationResult::Done();
 }
 
-OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host) {
+OperationResult RunInstaller(const ArchitectureInstall& install, OperationHost& host) {
   const ServerLayout& layout = install.layout;
   OperationResult first = OperationResult::Done();
   host.Pause(1000);
@@ -111,6 +114,21 @@ OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, Ope
     host.SharedServerChanged(SharedServer::MySql, MySqlRunning());
   }
   return first;
+}
+
+}  // namespace
+
+// The installation's line: the preparation's when it stops the installation, the
+// installer's otherwise.
+OperationResult PrepareArchitectureInstall(const ArchitectureInstall& install, OperationHost& host) {
+  RecordedAction recorded(RecordedActionKind::Install, "");
+  OperationResult prepared = PrepareInstall(install, host);
+  return prepared.IsDone() ? prepared : recorded.Finish(std::move(prepared));
+}
+
+OperationResult RunArchitectureInstaller(const ArchitectureInstall& install, OperationHost& host) {
+  RecordedAction recorded(RecordedActionKind::Install, "");
+  return recorded.Finish(RunInstaller(install, host));
 }
 
 }  // namespace velkarn

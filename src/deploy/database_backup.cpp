@@ -6,11 +6,13 @@
 #include "deploy/database_backup_move.h"
 #include "deploy/folder_operations.h"
 #include "deploy/folder_swap.h"
+#include "operations/action_record_file.h"
 #include "operations/file_failure.h"
 #include "platform/file_system.h"
 #include "platform/folder_copy.h"
 #include "process/server_services.h"
 #include "zones/zone_directory.h"
+#include "zones/zone_registry.h"
 
 namespace velkarn {
 namespace {
@@ -118,12 +120,18 @@ OperationResult CopyDatabaseAside(const ServerLayout& layout, std::string_view d
 OperationResult BackUpZoneDatabase(const ServerLayout& layout, std::string_view databaseName,
                                    const DatabaseBackupOptions& options, OperationHost& host,
                                    std::string* backupName) {
-  return Report(host, CopyDatabaseAside(layout, databaseName, options, host, backupName), "数据库备份");
+  const DatabaseZone zone = ZoneOfDatabase(layout, databaseName);
+  RecordedAction recorded(RecordedActionKind::Backup, zone.section);
+  recorded.KeepOut(zone.databasePassword);
+  return recorded.Finish(
+      Report(host, CopyDatabaseAside(layout, databaseName, options, host, backupName), "数据库备份"));
 }
 
-OperationResult RestoreZoneDatabase(const ServerLayout& layout, std::string_view databaseName,
-                                    std::string_view backupName, const DatabaseBackupOptions& options,
-                                    OperationHost& host) {
+namespace {
+
+OperationResult RestoreFromBackup(const ServerLayout& layout, std::string_view databaseName,
+                                  std::string_view backupName, const DatabaseBackupOptions& options,
+                                  OperationHost& host) {
   OperationResult checked = CheckDatabaseAction(databaseName);
   if (!checked.IsDone()) return Report(host, std::move(checked), kRestoreTitle);
   MovedDatabaseBackups gathered = MoveOldDatabaseBackups(layout, host);
@@ -164,6 +172,17 @@ OperationResult RestoreZoneDatabase(const ServerLayout& layout, std::string_view
   if (replacing) host.AppendProgressLine("已删除数据库文件夹 " + staged.target);
   host.AppendProgressLine("已用备份 " + std::string(backupName) + " 恢复数据库 " + std::string(databaseName));
   return OperationResult::Done();
+}
+
+}  // namespace
+
+OperationResult RestoreZoneDatabase(const ServerLayout& layout, std::string_view databaseName,
+                                    std::string_view backupName, const DatabaseBackupOptions& options,
+                                    OperationHost& host) {
+  const DatabaseZone zone = ZoneOfDatabase(layout, databaseName);
+  RecordedAction recorded(RecordedActionKind::Restore, zone.section);
+  recorded.KeepOut(zone.databasePassword);
+  return recorded.Finish(RestoreFromBackup(layout, databaseName, backupName, options, host));
 }
 
 }  // namespace velkarn

@@ -1,8 +1,11 @@
 #include "deploy/zone_deployment.h"
 
+#include <functional>
+
 #include "deploy/database_backup.h"
 #include "deploy/folder_operations.h"
 #include "deploy/folder_swap.h"
+#include "operations/action_record_file.h"
 #include "util/file_utils.h"
 #include "zoneconfig/zone_config_writer.h"
 #include "zones/zone_deployment_state.h"
@@ -88,8 +91,10 @@ OperationResult RecoverZoneDatabaseDeployment(const ServerLayout& layout, const 
   return RecoverStagedFolder(StagedZoneDatabase(layout, target.databaseName));
 }
 
-OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
-                                      OperationHost& host) {
+namespace {
+
+OperationResult ConfirmProgramDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                         OperationHost& host) {
   const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
   if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
   OperationResult recovered = RecoverZoneDeployment(layout, target);
@@ -105,8 +110,8 @@ OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDepl
   return OperationResult::Done();
 }
 
-OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
-                                  ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
+OperationResult DeployProgramFiles(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                   ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
   const auto directory = ZoneDirectoryPath(layout.serverRoot, target.zone.dir);
   if (!directory) return Report(host, OperationResult::Refused(kUnsafeDirMessage));
   const std::string source = ProgramTemplateFolder(layout);
@@ -131,8 +136,8 @@ OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeployme
   return Finish(host, watch, SwapInFreshFolder(staged), "服务器部署完成！");
 }
 
-OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
-                                              OperationHost& host) {
+OperationResult ConfirmDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                          OperationHost& host) {
   const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
   if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
   OperationResult usable = CheckDeploymentFolder(*folder);
@@ -146,8 +151,8 @@ OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const 
   return OperationResult::Done();
 }
 
-OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
-                                          ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
+OperationResult DeployDatabaseFiles(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                    ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
   const auto folder = ZoneDatabasePath(layout.mySqlDir, target.databaseName);
   if (!folder) return Report(host, OperationResult::Refused(kUnsafeDatabaseNameMessage));
   const std::string source = DatabaseTemplateFolder(layout);
@@ -181,13 +186,55 @@ OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const Zone
   return Finish(host, watch, std::move(written), "数据库部署完成！");
 }
 
+// A deployment's line: the confirmation's when it stops the deployment, the work's
+// otherwise; the zone's database password never reaches it.
+OperationResult Recorded(RecordedActionKind kind, const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                         const std::function<OperationResult()>& step, bool onlyWhenStopped) {
+  RecordedAction recorded(kind, target.zone.section);
+  recorded.KeepOut(ZoneRegistry(layout).ReadZoneKey(target.zone.section, "SqlDBPass"));
+  OperationResult result = step();
+  return onlyWhenStopped && result.IsDone() ? result : recorded.Finish(std::move(result));
+}
+
+}  // namespace
+
+OperationResult ConfirmZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                      OperationHost& host) {
+  return Recorded(RecordedActionKind::Deploy, layout, target,
+                  [&] { return ConfirmProgramDeployment(layout, target, host); }, true);
+}
+
+OperationResult RunZoneDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                  ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
+  return Recorded(RecordedActionKind::Deploy, layout, target,
+                  [&] { return DeployProgramFiles(layout, target, options, host, watch); }, false);
+}
+
+OperationResult ConfirmZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                              OperationHost& host) {
+  return Recorded(RecordedActionKind::DeployDatabase, layout, target,
+                  [&] { return ConfirmDatabaseDeployment(layout, target, host); }, true);
+}
+
+OperationResult RunZoneDatabaseDeployment(const ServerLayout& layout, const ZoneDeploymentTarget& target,
+                                          ZoneConfigOptions& options, OperationHost& host, DeploymentWatch& watch) {
+  return Recorded(RecordedActionKind::DeployDatabase, layout, target,
+                  [&] { return DeployDatabaseFiles(layout, target, options, host, watch); }, false);
+}
+
 OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost& host) {
   const std::string source = DatabaseTemplateFolder(layout);
   const ProfileSnapshot registry = ZoneRegistry(layout).Snapshot();
   OperationResult outcome = OperationResult::Done();
   std::string completion = "操作完成";
   for (const std::string& section : registry.SectionNames()) {
-    const std::string name = RecordFromSnapshot(registry, section).sqlDbName;
+    const ZoneRecord record = RecordFromSnapshot(registry, section);
+    const std::string& name = record.sqlDbName;
+    const auto recordZone = [&](const OperationResult& result) {
+      RecordedAction recorded(RecordedActionKind::DeployDatabase, section);
+      recorded.KeepOut(record.sqlDbPass);
+      recorded.Finish(result);
+    };
     // An empty name stands for the data folder itself, which exists: nothing to copy.
     const std::string folder = layout.mySqlDir + "\\data\\" + name;
     const StagedFolder staged = StagedZoneDatabase(layout, name);
@@ -196,6 +243,7 @@ OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost
       OperationResult recovered = RecoverStagedFolder(staged);
       if (!recovered.IsDone()) {
         host.AppendProgressLine("未部署数据库“" + name + "”：" + recovered.reason + recovered.path);
+        recordZone(recovered);
         outcome = FirstFailure(std::move(outcome), std::move(recovered));
         continue;
       }
@@ -203,20 +251,25 @@ OperationResult DeployAllZoneDatabases(const ServerLayout& layout, OperationHost
     const PathKind present = WhatIsAt(folder);
     if (present == PathKind::Folder) continue;
     if (present != PathKind::Nothing) {
-      const std::string skipped = "跳过数据库“" + name + "”：" + CheckDeploymentFolder(folder).reason;
+      const OperationResult unusable = CheckDeploymentFolder(folder);
+      const std::string skipped = "跳过数据库“" + name + "”：" + unusable.reason;
       host.AppendProgressLine(skipped);
+      recordZone(unusable);
       completion += "\r\n" + skipped;
       continue;
     }
     if (!ZoneDatabasePath(layout.mySqlDir, name)) {
       host.AppendProgressLine("未部署数据库“" + name + "”：" + kUnsafeDatabaseNameMessage);
+      recordZone(OperationResult::Refused(kUnsafeDatabaseNameMessage));
       outcome = FirstFailure(std::move(outcome), OperationResult::Refused(kUnsafeDatabaseNameMessage));
       continue;
     }
     host.AppendProgressLine("正在部署数据库：" + name);
     OperationResult copied = CheckStagingFolder(staged);
     if (copied.IsDone()) copied = CopyTemplate(source, staged.fresh);
-    outcome = FirstFailure(std::move(outcome), copied.IsDone() ? SwapInFreshFolder(staged) : Dropped(staged, copied));
+    OperationResult deployed = copied.IsDone() ? SwapInFreshFolder(staged) : Dropped(staged, copied);
+    recordZone(deployed);
+    outcome = FirstFailure(std::move(outcome), std::move(deployed));
   }
   if (!outcome.IsDone()) return Report(host, std::move(outcome), "部署失败");
   host.Tell({completion, "", NoticeKind::Plain});

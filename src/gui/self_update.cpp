@@ -1,5 +1,6 @@
 #include "gui/self_update.h"
 
+#include "operations/action_record_file.h"
 #include "platform/crypto.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
@@ -93,12 +94,15 @@ void SelfUpdate::RunUpdate() {
   // The new program runs; the old file makes way even when it can't be moved, as the
   // operator now works with the new one.
   platform::MoveFileAwayUntilRestart(links_.programPath, kTemporaryPrefix);
+  // The update is applied once the new program runs: the console's only update step.
+  RecordAction(RecordedActionKind::Update, "", OperationResult::Done());
   window_->Close();
   links_.endProgram();
 }
 
 void SelfUpdate::GiveUp(const std::string& targetFile, const std::string& reason) {
   if (platform::QueryPathAttributes(targetFile)) platform::DeleteOneFile(targetFile);
+  RecordAction(RecordedActionKind::Update, "", OperationResult::Failed(reason, "", ""));
   links_.windows.ShowMessage({reason, kUpdateFailureTitle, platform::MessageForm::Error}, window_.get());
   window_->Close();
 }

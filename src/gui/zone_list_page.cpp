@@ -6,6 +6,7 @@
 #include "gui/window_operation_host.h"
 #include "settings/server_config.h"
 #include "util/process_utils.h"
+#include "gui/action_history_window.h"
 #include "gui/consistency_report.h"
 #include "zoneconfig/zone_address_values.h"
 #include "zoneconfig/zone_operations.h"
@@ -33,7 +34,7 @@ const std::vector<platform::MenuItem> kMenuItems = {
     {"部署该区服务端"},    {"部署该区数据库"},   {"-"},          {"启动所有区服务器"},
     {"停止所有区服务器"},  {"-"},                {"部署所有区MYSQL"}, {"-"},
     {"增加一个区"},        {"修改"},             {"删除"},       {"-"},
-    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {kChangeAddressItem}, {"-"},
+    {"打开此区文件目录"},  {"-"},                {kCheckZonesItem}, {kChangeAddressItem}, {kActionHistoryItem}, {"-"},
     {kStartZoneWhenReadyItem}, {kStopZoneItem},  {kWatchZoneItem}, {kUnwatchZoneItem}, {"-"},          {"备份该区数据库"}, {"恢复该区数据库…"}};
 
 platform::GroupBox& ZoneGroup(platform::Container& page) {

@@ -1,5 +1,6 @@
 #include "process/zone_processes.h"
 
+#include "operations/action_record_file.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
 #include "process/server_services.h"
@@ -36,11 +37,8 @@ OperationResult StartZoneProgram(const ServerLayout& layout, std::string_view di
   return OperationResult::Done();
 }
 
-}  // namespace
-
-OperationResult StartZoneAccServer(const ServerLayout& layout, const std::string& installBase,
-                                   const ZoneRow& zone, const StartIntervals& intervals,
-                                   OperationHost& host) {
+OperationResult StartCheckedAccServer(const ServerLayout& layout, const std::string& installBase,
+                                      const ZoneRow& zone, const StartIntervals& intervals, OperationHost& host) {
   if (!zone.programDeployed) {
     return Refuse(host, "该区尚未部署，无法启动，请部署完成后再试", "启动服务器");
   }
@@ -55,6 +53,16 @@ OperationResult StartZoneAccServer(const ServerLayout& layout, const std::string
   return OperationResult::Done();
 }
 
+}  // namespace
+
+OperationResult StartZoneAccServer(const ServerLayout& layout, const std::string& installBase,
+                                   const ZoneRow& zone, const StartIntervals& intervals,
+                                   OperationHost& host) {
+  RecordedAction recorded(RecordedActionKind::Start, zone.section);
+  recorded.KeepOut(zone.record.sqlDbPass);
+  return recorded.Finish(StartCheckedAccServer(layout, installBase, zone, intervals, host));
+}
+
 OperationResult StartAllZones(const ServerLayout& layout, const std::vector<ZoneRow>& zones,
                               const StartIntervals& intervals, OperationHost& host) {
   const ProfileFile registry(layout.RegistryPath());
@@ -65,6 +73,8 @@ OperationResult StartAllZones(const ServerLayout& layout, const std::vector<Zone
     StartInItsFolder(registry.Read(row.section, "MsgServer"));
     host.Pause(IntervalPauseMs(intervals.programSeconds));
     StartInItsFolder(registry.Read(row.section, "NpcServer"));
+    // Programs that don't start are not reported here, so each zone's start counts as done.
+    RecordAction(RecordedActionKind::Start, row.section, OperationResult::Done());
     host.Pause(IntervalPauseMs(intervals.zoneSeconds));
   }
   return OperationResult::Done();
@@ -76,6 +86,7 @@ int StopAllZones(OperationHost& host) {
   for (const char* name : {"AccountServer.exe", "MsgServer.exe", "Npcserver.exe"}) {
     for (int attempt = 0; attempt < kStopAttempts; ++attempt) ended += TerminateOneByName(name) ? 1 : 0;
   }
+  RecordAction(RecordedActionKind::Stop, "", OperationResult::Done());
   return ended;
 }
 

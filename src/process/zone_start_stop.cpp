@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "operations/action_record_file.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
 #include "platform/system_error.h"
@@ -221,8 +222,10 @@ int ZoneReadySecondsFrom(const std::string& settingText) {
   return seconds >= 1 ? seconds : kDefaultZoneReadySeconds;
 }
 
-ZoneProcessesReport StartZoneWhenReady(const ServerLayout& layout, const std::string& section,
-                                       const ZoneReadiness& readiness, OperationHost& host) {
+namespace {
+
+ZoneProcessesReport StartZoneBehindGates(const ServerLayout& layout, const std::string& section,
+                                         const ZoneReadiness& readiness, OperationHost& host) {
   ZoneProcessesReport report;
   const ZoneLookup zone = LookUpZone(layout, section);
   if (zone.refusal) return Told(host, {*zone.refusal, {}}, kStartTitle);
@@ -261,7 +264,7 @@ ZoneProcessesReport StartZoneWhenReady(const ServerLayout& layout, const std::st
   return report;
 }
 
-ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::string& section, OperationHost& host) {
+ZoneProcessesReport EndZoneProcesses(const ServerLayout& layout, const std::string& section, OperationHost& host) {
   ZoneProcessesReport report;
   const ZoneLookup zone = LookUpZone(layout, section);
   if (zone.refusal) return Told(host, {*zone.refusal, {}}, kStopTitle);
@@ -308,6 +311,25 @@ ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::str
     report.result = OperationResult::Failed("有" + std::to_string(notEnded) + "个进程未能结束", "", "");
     return Told(host, std::move(report), kStopTitle);
   }
+  return report;
+}
+
+}  // namespace
+
+ZoneProcessesReport StartZoneWhenReady(const ServerLayout& layout, const std::string& section,
+                                       const ZoneReadiness& readiness, OperationHost& host) {
+  RecordedAction recorded(RecordedActionKind::Start, section);
+  recorded.KeepOut(ZoneRegistry(layout).ReadZoneKey(section, "SqlDBPass"));
+  ZoneProcessesReport report = StartZoneBehindGates(layout, section, readiness, host);
+  report.result = recorded.Finish(std::move(report.result));
+  return report;
+}
+
+ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::string& section, OperationHost& host) {
+  RecordedAction recorded(RecordedActionKind::Stop, section);
+  recorded.KeepOut(ZoneRegistry(layout).ReadZoneKey(section, "SqlDBPass"));
+  ZoneProcessesReport report = EndZoneProcesses(layout, section, host);
+  report.result = recorded.Finish(std::move(report.result));
   return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "operations/action_record_file.h"
 #include "platform/processes.h"
 #include "util/gbk_text.h"
 #include "util/path_text.h"
@@ -170,7 +171,11 @@ ZoneWatchReport ZoneWatch::Restart(const ServerLayout& layout, const ZoneWatchSt
                               std::to_string(Limit().minutes) + "分钟内第" +
                               std::to_string(decision.restartsInWindow) + "次）";
   host.AppendProgressLine(heading);
+  // The restart's line stands for the zone start inside it.
+  RecordedAction recorded(RecordedActionKind::Restart, decision.section);
+  recorded.KeepOut(ZoneRegistry(layout).ReadZoneKey(decision.section, "SqlDBPass"));
   report.outcome = StartZoneWhenReady(layout, decision.section, readiness_, host);
+  recorded.Finish(report.outcome.result);
   {
     std::lock_guard lock(mutex_);
     supervisor_.RestartEnded(decision.section, report.outcome.result.IsDone());
@@ -190,7 +195,10 @@ ZoneWatchReport ZoneWatch::GiveUp(const ServerLayout& layout, const ZoneWatchSte
                               std::to_string(Limit().minutes) + "分钟内已自动重启" +
                               std::to_string(decision.restartsInWindow) + "次，监控不再重启，已停止该区";
   host.AppendProgressLine(heading);
+  RecordedAction recorded(RecordedActionKind::GiveUp, decision.section);
+  recorded.KeepOut(ZoneRegistry(layout).ReadZoneKey(decision.section, "SqlDBPass"));
   report.outcome = StopZoneProcesses(layout, decision.section, host);
+  recorded.Finish(report.outcome.result);
   report.text = heading;
   if (!report.outcome.steps.empty()) report.text += "\r\n" + DescribeZoneSteps(report.outcome.steps);
   if (!report.outcome.result.IsDone()) report.text += "\r\n停止该区未成功：" + host.told;

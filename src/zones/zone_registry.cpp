@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "util/gbk_text.h"
 #include "zones/zone_section_removal.h"
 
 namespace velkarn {
@@ -30,6 +31,16 @@ ZoneRecord RecordFromSnapshot(const ProfileSnapshot& registry, const std::string
   ZoneRecord record;
   for (const ZoneRecordKey& key : kZoneRecordKeys) record.*key.field = registry.Value(section, key.name);
   return record;
+}
+
+DatabaseZone ZoneOfDatabase(const ServerLayout& layout, std::string_view databaseName) {
+  const ProfileSnapshot registry = ZoneRegistry(layout).Snapshot();
+  for (const std::string& section : registry.SectionNames()) {
+    if (EqualsIgnoringAsciiCase(registry.Value(section, "SqlDBName"), databaseName)) {
+      return {section, registry.Value(section, "SqlDBPass")};
+    }
+  }
+  return {};
 }
 
 }  // namespace velkarn

@@ -4,6 +4,7 @@
 // the file afresh, and writes replace it in one move.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/server_layout.h"
@@ -37,5 +38,14 @@ class ZoneRegistry {
 
 // The record of one section of a registry read once.
 ZoneRecord RecordFromSnapshot(const ProfileSnapshot& registry, const std::string& section);
+
+// The zone a recorded action on a database names: the first section, in file order, whose
+// SqlDBName is `databaseName` (ASCII case ignored), with its database password, which the
+// record keeps out of its line. Both empty when no zone uses the database.
+struct DatabaseZone {
+  std::string section;
+  std::string databasePassword;
+};
+DatabaseZone ZoneOfDatabase(const ServerLayout& layout, std::string_view databaseName);
 
 }  // namespace velkarn
