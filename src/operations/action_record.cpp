@@ -126,14 +126,14 @@ std::string_view OutcomeWord(OperationOutcome outcome) {
 }
 
 std::string RecordTime(const std::tm& local) {
-  char text[32];
+  char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return text;
 }
 
 std::string ActionRecordFileName(const std::tm& local) {
-  char month[16];
+  char month[32];
   std::snprintf(month, sizeof month, "%04d-%02d", local.tm_year + 1900, local.tm_mon + 1);
   return std::string(kFilePrefix) + month + std::string(kFileSuffix);
 }

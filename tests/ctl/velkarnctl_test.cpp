@@ -8,11 +8,13 @@
 #include "gui/page_zone_config_options.h"
 #include "clienttools/server_list_codec.h"
 #include "clienttools/server_dat_bytes.h"
+#include "ctl/json_output.h"
 #include "platform/file_system.h"
 #include "platform/wide_text.h"
 #include "util/file_utils.h"
 #include "gui/zone_editor.h"
 #include "gui/zone_menu_actions.h"
+#include "support/action_record_fixture.h"
 #include "zones/zone_list_fixture.h"
 
 namespace velkarn {
@@ -136,7 +138,7 @@ TEST_F(VelkarnCtlTest, HelpListsEveryCommand) {
                               "zones remove", "zones write-config", "zones check", "zones change-address", "serverlist dump",
                               "serverlist build", "serverlist from-registry", "manifest show", "manifest verify",
                               "start", "stop", "zone-start", "zone-stop", "zone-watch", "mysql", "web", "update check",
-                              "patch build", "db backup", "db restore", "db backups", "tool"}) {
+                              "patch build", "db backup", "db restore", "db backups", "tool", "history"}) {
     EXPECT_NE(run.out.find(std::string("velkarnctl ") + command), std::string::npos) << command;
   }
 }
@@ -387,6 +389,40 @@ TEST_F(VelkarnCtlTest, ToolGmIsNotOfferedForTheNewerPackagesAndOnlyKnownToolsAre
   EXPECT_NE(run.err.find(Utf8("暂不提供！")), std::string::npos) << run.err;
   EXPECT_FALSE(testing::PathExists(f.Root("Tool\\GM工具")));
   EXPECT_EQ(Run({"tool", "generator"}).exitCode, 64);
+}
+
+TEST_F(VelkarnCtlTest, HistoryPrintsTheRecordNewestFirstByZoneAndDay) {
+  EXPECT_EQ(Run({"history"}).exitCode, 1) << "refused while no record is written";
+  const testing::ActionRecordFixture record(f.scratch.Path(), "velkarnctl");
+  EXPECT_EQ(Run({"zone-start", "1"}).exitCode, 1) << "its programs are missing";
+  EXPECT_EQ(Run({"zone-stop", "1"}).exitCode, 0) << "none of them runs";
+  EXPECT_EQ(Run({"zone-start", "99"}).exitCode, 1);
+  EXPECT_EQ(record.Actions(), (std::vector<std::string>{"1 start refused", "1 stop done", "99 start refused"}));
+
+  const CtlRun zoneOne = Run({"history", "--zone", "1", "--since", "2000-01-01"});
+  EXPECT_EQ(zoneOne.exitCode, 0) << zoneOne.err;
+  const auto json = ctl::Json::parse(zoneOne.out);
+  EXPECT_EQ(json["result"], "done");
+  ASSERT_EQ(json["entries"].size(), 2u) << zoneOne.out;
+  const std::vector<ActionEntry> entries = record.Entries();
+  for (int i = 0; i < 2; ++i) {
+    const auto& entry = json["entries"][i];
+    EXPECT_EQ(entry["time"], entries[i].time);
+    EXPECT_EQ(entry["frontEnd"], "velkarnctl");
+    EXPECT_EQ(entry["zone"], "1");
+  }
+  EXPECT_EQ(json["entries"][0]["action"], "stop");
+  EXPECT_EQ(json["entries"][0]["outcome"], "done");
+  EXPECT_EQ(json["entries"][1]["action"], "start");
+  EXPECT_EQ(json["entries"][1]["outcome"], "refused");
+  EXPECT_EQ(json["entries"][1]["reason"], Utf8("找不到程序："));
+
+  EXPECT_EQ(ctl::Json::parse(Run({"history"}).out)["entries"].size(), 3u);
+  EXPECT_EQ(ctl::Json::parse(Run({"history", "--since", "2999-01-01"}).out)["entries"].size(), 0u);
+  const CtlRun badDate = Run({"history", "--since", "2026-13-01"});
+  EXPECT_EQ(badDate.exitCode, 64);
+  EXPECT_EQ(badDate.out, "");
+  EXPECT_EQ(record.Actions().size(), 3u) << "reading the record adds nothing to it";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "process/zone_start_stop.h"
 #include "process/zone_watch.h"
 #include "standins/loopback_client.h"
+#include "support/action_record_fixture.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
 #include "support/standin_programs.h"
@@ -361,6 +362,7 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
 }
 
 TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGivesUpAfterItsLimit) {
+  const testing::ActionRecordFixture record(scratch_ / "console", "console");
   const PlacedZone zone1 = PlaceZone("1", "S1", true);
   const PlacedZone zone10 = PlaceZone("10", "S10", true);
   const std::string mySql = PlaceMySql();
@@ -445,6 +447,10 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
   EXPECT_EQ(reports.size(), 3u) << "a zone given up is left stopped";
   EXPECT_EQ(shown, (std::vector<std::string>{"1 已放弃", "10 运行中"}));
   EXPECT_EQ(ReadStartLines(StartLogOf(zone1.npc)).size(), 3u);
+  // Each action once: the restarts' zone starts and the giving up's stop leave no line
+  // of their own.
+  EXPECT_EQ(record.Actions(), (std::vector<std::string>{"1 start done", "10 start done", "1 restart done",
+                                                        "1 restart done", "1 give-up done"}));
 }
 
 }  // namespace
