@@ -13,19 +13,22 @@
 #include "support/action_record_fixture.h"
 #include "support/recording_host.h"
 #include "support/scratch_directory.h"
+#include "util/file_utils.h"
 #include "zoneconfig/zone_config_options.h"
 
 namespace velkarn {
 namespace {
 
 using testing::ActionRecordFixture;
-using testing::MakeFixtureDirectory;
 using testing::PathExists;
 using testing::RecordingHost;
 using testing::ScratchDirectory;
 using testing::WriteFixtureFile;
 
 constexpr char kPassword[] = "Pw#1secret";
+
+// Creates the folder with its missing parents.
+void MakeFolder(const std::string& path) { ASSERT_TRUE(CreateDirectoryPath(path)) << path; }
 
 class NoWatch final : public DeploymentWatch {
  public:
@@ -37,16 +40,16 @@ class NoWatch final : public DeploymentWatch {
 class ActionRecordDiskTest : public ::testing::Test {
  protected:
   ActionRecordDiskTest() : layout_{scratch_ / "VARazore", scratch_ / "MySQL"} {
-    MakeFixtureDirectory(layout_.mySqlDir + "\\data\\top1");
+    MakeFolder(layout_.mySqlDir + "\\data\\top1");
     WriteFixtureFile(layout_.mySqlDir + "\\data\\top1\\cq_user.MYD", "players");
-    MakeFixtureDirectory(layout_.ConfigFolder());
+    MakeFolder(layout_.ConfigFolder());
     WriteFixtureFile(layout_.RegistryPath(), std::string("[1]\r\nDir=1区\r\nSqlDBName=top1\r\nSqlDBUser=test\r\n") +
                                                  "SqlDBPass=" + kPassword + "\r\n");
     WriteFixtureFile(layout_.ServerConfigPath(), "[Eail_bak]\r\nbiaoshi=未知服务端\r\n");
-    MakeFixtureDirectory(DatabaseTemplateFolder(layout_));
+    MakeFolder(DatabaseTemplateFolder(layout_));
     WriteFixtureFile(DatabaseTemplateFolder(layout_) + "\\cq_user.MYD", "template");
-    MakeFixtureDirectory(layout_.GameServerFolder() + "\\1区");
-    MakeFixtureDirectory(ConsoleFolder());
+    MakeFolder(layout_.GameServerFolder() + "\\1区");
+    MakeFolder(ConsoleFolder());
   }
 
   std::string ConsoleFolder() const { return scratch_ / "console"; }

@@ -14,7 +14,9 @@ namespace velkarn::testing {
 
 class ActionRecordFixture {
  public:
+  // The program folder is made when missing, as a program's folder exists.
   ActionRecordFixture(const std::string& programFolder, const std::string& frontEnd) : programFolder_(programFolder) {
+    if (!PathExists(programFolder)) MakeFixtureDirectory(programFolder);
     ConfigureActionRecord(programFolder, frontEnd);
   }
   ~ActionRecordFixture() { StopActionRecord(); }
