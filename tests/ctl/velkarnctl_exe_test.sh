@@ -53,6 +53,13 @@ expect 1 zones add --section 2 --Dir 1区 --AccPort 7002 --MsgPort 9530 --PointP
   --server-root "$r" --settings "$settings"
 contains "$tmp/out" '该区所在目录已经分配'
 
+# The action record beside the program: the zone's stop leaves its line, history prints it.
+expect 0 zone-stop 1 --server-root "$r" --settings "$settings"
+expect 0 history --zone 1 --since "$(date -d yesterday +%F)"
+contains "$tmp/out" '"frontEnd": "velkarnctl"'
+contains "$tmp/out" '"action": "stop"'
+expect 64 history --since yesterday
+
 # Server.dat: JSON in, file out, then the file through dump | build into another file.
 cat >"$tmp/list.json" <<'JSON'
 {"editions": [{"bigZones": [{"name": "电信", "smallZones": [{"name": "一区", "serverName": "魔域一区",
