@@ -2,7 +2,7 @@
 // The action record's lines: one JSON object per line in
 // <program folder>\history\velkarn-<yyyy-MM>.log, written by every front end for every
 // start, stop, restart, give-up, installation, deployment, backup, restore, patch build
-// and update (docs/action-record.md). This part is the format alone: the line of an
+// and update (docs/action-record.md). This file is the format alone: the line of an
 // entry, the entries of a file's bytes, the month file's name and the filter. Its texts
 // are UTF-8, as the file holds them; operations/action_record_file.h converts and writes.
 
