@@ -43,12 +43,12 @@ std::string Shown(const std::array<Words, N>& names, const std::string& word) {
 }
 
 // A reason's lines side by side in one cell.
-std::string OneLine(std::string text) {
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-    text.replace(at, 2, " ");
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    if (c != '\r') line += c == '\n' ? ' ' : c;
   }
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
+  return line;
 }
 
 // Zone numbers in numeric order, other sections after them by their text.
