@@ -38,6 +38,7 @@ std::span<const Command> UpdateCommands();
 std::span<const Command> PatchCommands();
 std::span<const Command> ToolCommands();
 std::span<const Command> DbCommands();
+std::span<const Command> ServiceCommands();
 
 // "velkarnctl zones add …" with its arguments, for usage messages and help.
 std::string UsageLine(const Command& command);

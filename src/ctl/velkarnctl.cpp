@@ -18,7 +18,7 @@ std::vector<const Command*> AllCommands() {
   for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands(), DeployCommands(),
                            InstallCommands(), ProcessCommands(), ZoneProcessCommands(), AddressCommands(),
                            ManifestCommands(), ConsistencyCommands(), UpdateCommands(), PatchCommands(),
-                           DbCommands(), ToolCommands()}) {
+                           DbCommands(), ToolCommands(), ServiceCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;
