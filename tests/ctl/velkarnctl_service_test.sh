@@ -24,18 +24,21 @@ mine=$(basename "$tmp")
 cp -a "$state/prefix" "$tmp/prefix"
 export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
 cleanup() {
-  wine "$tmp/app/velkarnctl.exe" service stop >/dev/null 2>&1
-  wine "$tmp/app/velkarnctl.exe" service uninstall >/dev/null 2>&1
+  wine "$tmp/app/velkarnctl.exe" service stop </dev/null >/dev/null 2>&1
+  wine "$tmp/app/velkarnctl.exe" service uninstall </dev/null >/dev/null 2>&1
   wineserver -k 2>/dev/null
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-wineserver -p
+# Wine's own background programs (the service manager among them) keep the output files
+# of the program that started them open: none of them may hold ctest's pipe.
+wineserver -p >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-ctl() { timeout 120 wine "$tmp/app/velkarnctl.exe" "$@"; }
+ctl() { timeout 120 wine "$tmp/app/velkarnctl.exe" "$@" </dev/null; }
 expect() {
   local want=$1
   shift
@@ -171,6 +174,7 @@ running mysqld-nt.exe || fail "stopping the service ended MySQL"
 wineserver -k
 sleep 1
 running mysqld-nt.exe && fail "MySQL outlived the prefix's server"
+wine cmd /c exit </dev/null >/dev/null 2>&1
 expect 0 service status
 lines_reach "$mysql_log" 2 || fail "the service did not start MySQL at the boot"
 lines_reach "$npc1" 2 || fail "the service did not start zone 1 at the boot"
