@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The zone service under Wine's own service manager, driven with the real velkarnctl.exe
 # over the built stand-ins: installed and started, it starts the MySQL stand-in and two
-# zones one after another behind their port gates, restarts a zone program killed from
-# outside, holds the watch's lock that the console and zone-watch yield to, leaves the
+# zones one after another behind their port gates (a third between them fails its gate
+# and the last one still starts), restarts a zone program killed from outside, holds the
+# watch's lock that zone-watch yields to (the console's side: service_page_tests), leaves the
 # zones running when it is stopped, and starts them again when the manager starts it as
 # at a boot (the prefix's server ended and begun again). The test runs in a copy of the
 # test prefix of its own, so its service and its named lock reach no other test.
@@ -96,7 +97,16 @@ PY
   printf '[%s]\nDir=%s区\nSqlDBPort=%s\nAccPort=%s\nAccServer=%s\\ACCServer\\AccountServer.exe\nMsgServer=%s\\Gameserver\\MsgServer.exe\nNpcServer=%s\\Gameserver\\Npcserver.exe\n' \
     "$zone" "$zone" "$mysql_port" "$acc_port" "$win" "$win" "$win"
 done | gbk >"$root/config/DirSet.ini"
-printf '[Settings]\r\nServerRoot=%s\r\nMySqlDir=%s\r\nZoneReadySeconds=20\r\nAutoStartMySql=1\r\nAutoStartZones=2,9,1\r\nWatchedZones=1,2\r\n' \
+# Zone 3's account server never listens on its AccPort: its gate fails and the next zone
+# still starts.
+zone3="$root/GameServer/3区"
+mkdir -p "$zone3/ACCServer" "$zone3/Gameserver"
+cp "$standins/AccountServer.exe" "$zone3/ACCServer/"
+cp "$standins/MsgServer.exe" "$standins/Npcserver.exe" "$zone3/Gameserver/"
+win=$(winpath "$zone3")
+printf '[3]\nDir=3区\nSqlDBPort=%s\nAccPort=%s\nAccServer=%s\\ACCServer\\AccountServer.exe\nMsgServer=%s\\Gameserver\\MsgServer.exe\nNpcServer=%s\\Gameserver\\Npcserver.exe\n' \
+  "$mysql_port" "$(free_port)" "$win" "$win" "$win" | gbk >>"$root/config/DirSet.ini"
+printf '[Settings]\r\nServerRoot=%s\r\nMySqlDir=%s\r\nZoneReadySeconds=3\r\nAutoStartMySql=1\r\nAutoStartZones=2,9,3,1\r\nWatchedZones=1,2\r\n' \
   "$(winpath "$root")" "$(winpath "$mysql")" >"$app/VelkarnSettings.ini"
 mysql_log=$mysql/bin/mysqld-nt.log
 log_of() { echo "$root/GameServer/$1区/$2"; }
@@ -128,8 +138,9 @@ lines_reach "$mysql_log" 1 || fail "the service did not start MySQL"
 lines_reach "$(log_of 1 Gameserver/Npcserver.log)" 1 || fail "the service did not start zone 1"
 lines_reach "$(log_of 2 Gameserver/Npcserver.log)" 1 || fail "the service did not start zone 2"
 order=("$mysql_log" "$(log_of 2 ACCServer/AccountServer.log)" "$(log_of 2 Gameserver/MsgServer.log)"
-  "$(log_of 2 Gameserver/Npcserver.log)" "$(log_of 1 ACCServer/AccountServer.log)"
+  "$(log_of 2 Gameserver/Npcserver.log)" "$(log_of 3 ACCServer/AccountServer.log)" "$(log_of 1 ACCServer/AccountServer.log)"
   "$(log_of 1 Gameserver/MsgServer.log)" "$(log_of 1 Gameserver/Npcserver.log)")
+[[ -e $(log_of 3 Gameserver/MsgServer.log) ]] && fail "zone 3's message server started without its account server's port"
 for ((i = 1; i < ${#order[@]}; i++)); do
   before=$(started_at "${order[i - 1]}" 1)
   after=$(started_at "${order[i]}" 1)
