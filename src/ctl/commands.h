@@ -39,6 +39,7 @@ std::span<const Command> PatchCommands();
 std::span<const Command> ToolCommands();
 std::span<const Command> DbCommands();
 std::span<const Command> HistoryCommands();
+std::span<const Command> ServiceCommands();
 
 // "velkarnctl zones add …" with its arguments, for usage messages and help.
 std::string UsageLine(const Command& command);

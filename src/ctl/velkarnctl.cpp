@@ -18,7 +18,8 @@ std::vector<const Command*> AllCommands() {
   for (const auto group : {SettingsCommands(), ZoneCommands(), ServerListCommands(), DeployCommands(),
                            InstallCommands(), ProcessCommands(), ZoneProcessCommands(), AddressCommands(),
                            ManifestCommands(), ConsistencyCommands(), UpdateCommands(), PatchCommands(),
-                           DbCommands(), ToolCommands(), HistoryCommands()}) {
+                           DbCommands(), ToolCommands(), HistoryCommands(),
+                           ServiceCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;

@@ -5,6 +5,7 @@
 
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
+#include "platform/named_lock.h"
 #include "process/zone_start_stop.h"
 #include "process/zone_watch.h"
 #include "util/text_rules.h"
@@ -94,6 +95,7 @@ int ZoneWatchCommand(CtlContext& context, const std::vector<std::string>& positi
   // Nothing else of this process starts or stops zones: the watch's turn is always free,
   // and taken as in the console.
   OperationGate processGate;
+  bool toldServiceWatches = false;
 
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(*seconds);
   const auto allGivenUp = [&] {
@@ -104,6 +106,13 @@ int ZoneWatchCommand(CtlContext& context, const std::vector<std::string>& positi
     if (const std::optional<ZoneWatchLook> look = watch.Look(context.Layout())) {
       showStates(look->states);
       for (const ZoneWatchStep& step : look->steps) {
+        // While the zone service watches, it alone restarts zones.
+        if (platform::NamedLockHeld(kZoneWatchLockName)) {
+          if (!toldServiceWatches) host.Tell({"区服守护服务正在监控，本命令不重启也不停止任何区", "区服监控"});
+          toldServiceWatches = true;
+          watch.Withdraw(step);
+          continue;
+        }
         const std::optional<OperationGate::Turn> turn = processGate.TryTake();
         // The restart's lines go to the error stream, its pauses are slept.
         const std::optional<ZoneWatchReport> report = watch.Act(context.Layout(), step, *turn, host);

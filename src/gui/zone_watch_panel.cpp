@@ -1,9 +1,11 @@
 #include "gui/zone_watch_panel.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 
 #include "gui/window_operation_host.h"
+#include "platform/named_lock.h"
 
 namespace velkarn {
 namespace {
@@ -53,13 +55,35 @@ void ZoneWatchPanel::Begin() {
   looks_ = std::make_unique<PollingThread>(kZoneWatchIntervalMs, [this](PollingThread& thread) { Look(thread); });
 }
 
+std::vector<std::string> ZoneWatchPanel::SavedWatchedZones() const {
+  return WatchedZonesFromText(
+      ReadNamedSettingsFile(links_.programDirectory + "\\" + kNamedSettingsFileName).watchedZones);
+}
+
+bool ZoneWatchPanel::FollowServiceWatch() {
+  const bool serviceWatching = platform::NamedLockHeld(kZoneWatchLockName);
+  if (serviceWatching) {
+    serviceWatched_ = SavedWatchedZones();
+    for (const std::string& section : watch_->WatchedSections()) watch_->SetWatched(section, false);
+  } else if (serviceWatching_) {
+    // The service has stopped: the console watches the zones the settings name now.
+    for (const std::string& section : SavedWatchedZones()) watch_->SetWatched(section, true);
+    serviceWatched_.clear();
+  }
+  serviceWatching_ = serviceWatching;
+  return serviceWatching;
+}
+
 void ZoneWatchPanel::Look(PollingThread& thread) {
   const ServerLayout layout = links_.settings.Layout();
+  const bool serviceWatching = FollowServiceWatch();
   const std::optional<ZoneWatchLook> look = watch_->Look(layout);
   if (!look) return;
   ShowStates(look->states);
   for (const ZoneWatchStep& step : look->steps) {
-    const std::optional<OperationGate::Turn> turn = TakeTurn(thread);
+    // A service that began watching since the look restarts the zone itself.
+    const std::optional<OperationGate::Turn> turn =
+        serviceWatching || platform::NamedLockHeld(kZoneWatchLockName) ? std::nullopt : TakeTurn(thread);
     std::optional<ZoneWatchReport> report;
     if (turn) {
       ZoneNoteHost host(*this, thread, step.decision.section);
@@ -93,6 +117,10 @@ void ZoneWatchPanel::ShowStates(const ZoneRunStates& states) {
   lastStates_ = states;
   std::map<std::string, std::string> texts;
   for (const auto& [section, state] : states) {
+    if (std::find(serviceWatched_.begin(), serviceWatched_.end(), section) != serviceWatched_.end()) {
+      texts[section] = ZoneRunStateText(state) + "（服务监控）";
+      continue;
+    }
     if (!watch_->IsWatched(section)) {
       restartNotes_.erase(section);
       texts[section] = ZoneRunStateText(state);
@@ -126,11 +154,14 @@ void ZoneWatchPanel::NoteRestart(const ZoneWatchReport& report) {
 }
 
 bool ZoneWatchPanel::CanWatch(const std::string& section) const {
-  return watch_ && !section.empty() && !watch_->IsWatched(section);
+  if (!watch_ || section.empty()) return false;
+  if (!serviceWatching_) return !watch_->IsWatched(section);
+  const std::vector<std::string> saved = SavedWatchedZones();
+  return std::find(saved.begin(), saved.end(), section) == saved.end();
 }
 
 bool ZoneWatchPanel::CanUnwatch(const std::string& section) const {
-  return watch_ && !section.empty() && watch_->IsWatched(section);
+  return watch_ && !section.empty() && !CanWatch(section);
 }
 
 void ZoneWatchPanel::Disarm(const std::string& section) {
@@ -152,17 +183,29 @@ void ZoneWatchPanel::WatchZone(const std::string& section) {
                            "用“停止该区”或“停止所有区服务器”停止时不会重启。\r\n\r\n是否监控" +
                            section + "区？";
   if (!host.Ask({text, kWatchTitle, QuestionKind::YesNo})) return;
+  if (serviceWatching_) {
+    std::vector<std::string> saved = SavedWatchedZones();
+    saved.push_back(section);
+    SaveWatchedZones(saved);
+    return;
+  }
   watch_->SetWatched(section, true);
-  SaveWatchedZones();
+  SaveWatchedZones(watch_->WatchedSections());
 }
 
 void ZoneWatchPanel::UnwatchZone(const std::string& section) {
+  if (serviceWatching_) {
+    std::vector<std::string> saved = SavedWatchedZones();
+    std::erase(saved, section);
+    SaveWatchedZones(saved);
+    return;
+  }
   watch_->SetWatched(section, false);
-  SaveWatchedZones();
+  SaveWatchedZones(watch_->WatchedSections());
 }
 
-void ZoneWatchPanel::SaveWatchedZones() {
-  if (velkarn::SaveWatchedZones(links_.programDirectory, WatchedZonesText(watch_->WatchedSections()))) return;
+void ZoneWatchPanel::SaveWatchedZones(const std::vector<std::string>& sections) {
+  if (velkarn::SaveWatchedZones(links_.programDirectory, WatchedZonesText(sections))) return;
   WindowOperationHost host(links_.windows, &links_.mainWindow);
   host.Tell({"无法把监控的区写入设置文件" + links_.programDirectory + "\\" + kNamedSettingsFileName +
                  "，本次运行仍按所选监控，下次启动不再监控。",

@@ -4,8 +4,12 @@
 // progress line) and its outcome afterwards (when it restarted, or why it didn't); the
 // menu items that watch a zone (after saying what the watch will do) or stop watching it,
 // kept in the settings file; and the box that tells the operator a zone was given up. The
-// operator's own stops disarm the watch first.
+// operator's own stops disarm the watch first. While the zone service holds the watch's
+// named lock, the panel restarts nothing: it shows the states of its own looks, "（服务监控）"
+// for the zones of WatchedZones, and its items change WatchedZones, which the service
+// reads again at its next look.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,7 +60,12 @@ class ZoneWatchPanel {
   // The process turn for a decided restart or stop, once the operator's operation has
   // ended; nullopt when the watch is being stopped.
   std::optional<OperationGate::Turn> TakeTurn(PollingThread& thread);
-  void SaveWatchedZones();
+  void SaveWatchedZones(const std::vector<std::string>& sections);
+  // The watched zones the settings file holds now, as the zone service reads them.
+  std::vector<std::string> SavedWatchedZones() const;
+  // Before a look: whether the zone service watches. When that changes, the panel's own
+  // watch takes over the settings' zones or leaves them to the service.
+  bool FollowServiceWatch();
   void ShowStates(const ZoneRunStates& states);
   void NoteRestart(const ZoneWatchReport& report);
   // The report of a restart or a giving up: in the column, and a box for a giving up.
@@ -69,6 +78,8 @@ class ZoneWatchPanel {
   // adds to a watched zone's state (a restart's newest line, then its outcome).
   ZoneRunStates lastStates_;
   std::map<std::string, std::string> restartNotes_;
+  std::vector<std::string> serviceWatched_;  // the service's zones at the last look
+  std::atomic<bool> serviceWatching_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

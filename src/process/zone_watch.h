@@ -23,8 +23,12 @@
 
 namespace velkarn {
 
-// How often the console and velkarnctl look.
+// How often the console, velkarnctl and the zone service look.
 inline constexpr int kZoneWatchIntervalMs = 3000;
+
+// The named lock of whoever watches for every session of the machine: the zone service
+// holds it while it runs, and the console then restarts nothing itself.
+inline constexpr char kZoneWatchLockName[] = "Global\\VelkarnZoneWatch";
 
 // The zones' server programs as the registry names them, for one look.
 struct WatchedPrograms {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "util/profile_file.h"
 #include "util/profile_snapshot.h"
 
@@ -29,6 +30,8 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"ZoneRestarts", &NamedSettings::zoneRestarts},
     {"ZoneRestartMinutes", &NamedSettings::zoneRestartMinutes},
     {"WatchedZones", &NamedSettings::watchedZones},
+    {"AutoStartMySql", &NamedSettings::autoStartMySql},
+    {"AutoStartZones", &NamedSettings::autoStartZones},
 };
 
 }  // namespace
@@ -48,6 +51,7 @@ NamedSettings DefaultNamedSettings() {
   defaults.databaseBackupsKept = "5";
   defaults.zoneRestarts = "5";
   defaults.zoneRestartMinutes = "30";
+  defaults.autoStartMySql = "0";
   return defaults;
 }
 
@@ -73,14 +77,26 @@ bool SaveWatchedZones(const std::string& programDirectory, const std::string& te
   return ProfileFile(programDirectory + "\\" + kNamedSettingsFileName).Write(kNamedSettingsSection, "WatchedZones", text);
 }
 
-NamedSettings ReadNamedSettingsFile(const std::string& path) {
-  const ProfileSnapshot stored(ProfileFile(path).ReadBytes());
+namespace {
+
+NamedSettings SettingsFromBytes(const std::string& bytes) {
+  const ProfileSnapshot stored(bytes);
   NamedSettings settings = DefaultNamedSettings();
   for (const auto& [key, member] : kKeys) {
     std::string value = stored.Value(kNamedSettingsSection, key);
     if (!value.empty()) settings.*member = std::move(value);
   }
   return settings;
+}
+
+}  // namespace
+
+NamedSettings ReadNamedSettingsFile(const std::string& path) { return SettingsFromBytes(ProfileFile(path).ReadBytes()); }
+
+std::optional<NamedSettings> ReadExistingNamedSettingsFile(const std::string& path) {
+  const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return SettingsFromBytes(*bytes);
 }
 
 }  // namespace velkarn

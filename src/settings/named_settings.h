@@ -3,6 +3,7 @@
 // talks to, and the display name. They are kept in "VelkarnSettings.ini" beside the
 // program, created with the defaults below on first start, and read once at start-up.
 
+#include <optional>
 #include <string>
 
 #include "settings/server_layout.h"
@@ -30,6 +31,8 @@ struct NamedSettings {
   std::string zoneRestarts;            // ZoneRestarts: restarts of a watched zone within…
   std::string zoneRestartMinutes;      // ZoneRestartMinutes: …these minutes before giving it up
   std::string watchedZones;            // WatchedZones: the watched zones' sections, "1,3"
+  std::string autoStartMySql;          // AutoStartMySql: "1" when the zone service starts MySQL
+  std::string autoStartZones;          // AutoStartZones: the zones the service starts, in order, "1,3"
 
   ServerLayout Layout() const { return {serverRoot, mySqlDir, databaseBackupDir}; }
 };
@@ -38,7 +41,8 @@ struct NamedSettings {
 // manifest is used only once the operator has set the key its publisher signs with.
 // RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
 // archiver. ZoneReadySeconds starts at 60, DatabaseBackupsKept at 5, ZoneRestarts at 5 in
-// ZoneRestartMinutes 30; WatchedZones starts empty. DatabaseBackupDir starts empty: the
+// ZoneRestartMinutes 30; WatchedZones starts empty. The zone service starts nothing until
+// asked: AutoStartMySql starts at 0, AutoStartZones empty. DatabaseBackupDir starts empty: the
 // backups then live beside the MySQL folder, wherever MySqlDir (or --mysql-dir) puts it.
 NamedSettings DefaultNamedSettings();
 
@@ -48,6 +52,10 @@ NamedSettings LoadNamedSettings(const std::string& programDirectory);
 
 // Writes the watched zones into the settings file in `programDirectory`.
 bool SaveWatchedZones(const std::string& programDirectory, const std::string& text);
+
+// Reads a settings file without writing anything, as ReadNamedSettingsFile does; nullopt
+// when the file is missing or can't be read.
+std::optional<NamedSettings> ReadExistingNamedSettingsFile(const std::string& path);
 
 // Reads a settings file without writing anything: a missing file, key or value gives the
 // default. For tools that must not change the console's files by looking at them.

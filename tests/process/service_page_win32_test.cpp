@@ -1,7 +1,8 @@
 // The MySQL and web server groups on the console's real windows: the status as the
 // operator sees it (text, colour, which button works), the web status following a server
 // ended from outside, the refusal to start MySQL without its program, one process
-// operation at a time; and the zone watch's menu items and run state column.
+// operation at a time; and the zone watch's menu items and run state column, also while
+// the zone service holds the watch's lock.
 
 #include "gui/service_page.h"
 
@@ -13,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/settings_page.h"
 #include "platform/win32/win32_window_system.h"
+#include "platform/named_lock.h"
 #include "platform/processes.h"
 #include "process/process_names.h"
 #include "gui/zone_menu_actions.h"
@@ -386,6 +388,60 @@ TEST_F(ServicePageTest, AWatchedZonesRestartShowsInItsStateAndAFailedOneSaysWhy)
     restarted = shown;
     return shown.starts_with("运行中（监控）：") && shown.find(" 已自动重启（30分钟内第") != std::string::npos;
   })) << restarted;
+  for (const char* program : {"AccountServer.exe", "MsgServer.exe", "Npcserver.exe", "mysqld-nt.exe"}) {
+    while (TerminateOneByName(program)) {
+    }
+  }
+}
+
+TEST_F(ServicePageTest, WhileTheServiceWatchesTheListShowsItsZonesRestartsNothingAndTheItemsChangeItsSettings) {
+  RunningZone zone;
+  ASSERT_NO_FATAL_FAILURE(StartZoneOne(zone));
+  const std::string settingsPath = scratch_ / "VelkarnSettings.ini";
+  testing::WriteFixtureFile(settingsPath, "[Settings]\r\nWatchedZones=1\r\n");
+  console_.settings.watchedZones = "1";
+  // The lock as the zone service holds it while it runs.
+  auto serviceLock = platform::TakeNamedLock(kZoneWatchLockName);
+  ASSERT_TRUE(serviceLock);
+  ASSERT_FALSE(platform::TakeNamedLock(kZoneWatchLockName)) << "a second holder got the lock";
+  ZoneWatchPanel panel({*windows_, mainWindow_.Window(), zoneList_, services_, console_.settings, scratch_.Path()});
+  Connect(panel);
+  panel.Begin();
+  const auto stateReads = [&](const std::string& text) {
+    return WaitForRunState([&](const std::string& shown) { return shown == text; });
+  };
+  const auto itemsShown = [&] {
+    ChooseFirstZone();
+    return std::pair(zoneList_.menu.ItemVisible(kWatchZoneItem), zoneList_.menu.ItemVisible(kUnwatchZoneItem));
+  };
+  const auto savedWatch = [&] { return testing::ReadFixtureFile(settingsPath).find("WatchedZones=1\r\n") != std::string::npos; };
+  EXPECT_TRUE(stateReads("运行中（服务监控）"));
+
+  // A program lost while the service watches: the console shows it and leaves the
+  // restart to the service.
+  ASSERT_TRUE(TerminateOneByName("Npcserver.exe"));
+  EXPECT_TRUE(stateReads("部分运行（服务监控）"));
+  windows_->Pause(2 * kZoneWatchIntervalMs);
+  EXPECT_EQ(zoneList_.list.Cell(0, ZoneListPage::kRunState), "部分运行（服务监控）");
+  EXPECT_EQ(testing::ReadStartLines(testing::StartLogOf(zone.npc)).size(), 1u) << "the console restarted the zone";
+
+  // The items change what the service reads at its next look.
+  EXPECT_EQ(itemsShown(), std::pair(false, true));
+  zoneList_.menu.onChoose(kUnwatchZoneItem);
+  EXPECT_FALSE(savedWatch());
+  EXPECT_TRUE(stateReads("部分运行"));
+  EXPECT_EQ(itemsShown(), std::pair(true, false));
+  {
+    WhenWindowAppears box(L"#32770", [&](HWND dialog) { SendMessageW(GetDlgItem(dialog, IDYES), BM_CLICK, 0, 0); });
+    zoneList_.menu.onChoose(kWatchZoneItem);
+    ASSERT_TRUE(box.Acted());
+  }
+  EXPECT_TRUE(savedWatch());
+  EXPECT_TRUE(stateReads("部分运行（服务监控）"));
+
+  // The service stopped: the console watches the settings' zones itself again.
+  serviceLock.reset();
+  EXPECT_TRUE(stateReads("部分运行（监控）"));
   for (const char* program : {"AccountServer.exe", "MsgServer.exe", "Npcserver.exe", "mysqld-nt.exe"}) {
     while (TerminateOneByName(program)) {
     }

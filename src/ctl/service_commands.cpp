@@ -1,0 +1,143 @@
+#include <array>
+
+#include "ctl/commands.h"
+#include "ctl/json_output.h"
+#include "operations/action_record_file.h"
+#include "platform/named_lock.h"
+#include "platform/processes.h"
+#include "platform/windows_service.h"
+#include "process/zone_service.h"
+
+namespace velkarn::ctl {
+namespace {
+
+constexpr char kServiceTitle[] = "区服守护服务";
+constexpr char kDisplayName[] = "Velkarn 区服守护";
+constexpr char kDescription[] =
+    "开机后按设置启动MySQL和区服（AutoStartMySql、AutoStartZones），并在没有打开控制台时监控WatchedZones中的区。";
+// How long start and stop wait for the service's state: the service reports running at
+// once and stops within the manager's wait hint.
+constexpr int kStateWaitMs = platform::kServiceStopWaitHintMs + 10000;
+
+const char* StateName(platform::ServiceState state) {
+  switch (state) {
+    case platform::ServiceState::NotInstalled: return "not-installed";
+    case platform::ServiceState::Stopped: return "stopped";
+    case platform::ServiceState::StartPending: return "start-pending";
+    case platform::ServiceState::StopPending: return "stop-pending";
+    case platform::ServiceState::Running: return "running";
+    case platform::ServiceState::Other: break;
+  }
+  return "other";
+}
+
+// The manager's answer as the operator reads it; `action` names what was asked.
+OperationResult ResultOf(const platform::ServiceCall& call, const std::string& action) {
+  using platform::ServiceOutcome;
+  switch (call.outcome) {
+    case ServiceOutcome::Done: return OperationResult::Done();
+    case ServiceOutcome::AccessDenied:
+      return OperationResult::Refused(action + "服务被系统拒绝：安装和卸载服务需要管理员权限，"
+                                      "请在“以管理员身份运行”的命令提示符中执行");
+    case ServiceOutcome::NotInstalled:
+      return OperationResult::Refused(std::string("服务") + kZoneServiceName + "未安装，请先执行 velkarnctl service install");
+    case ServiceOutcome::AlreadyInstalled:
+      return OperationResult::Refused(std::string("服务") + kZoneServiceName + "已经安装");
+    case ServiceOutcome::AlreadyRunning: return OperationResult::Refused("服务已在运行");
+    case ServiceOutcome::NotRunning: return OperationResult::Refused("服务没有在运行");
+    case ServiceOutcome::StillRunning:
+      return OperationResult::Refused("服务正在运行，不能卸载：请先执行 velkarnctl service stop");
+    case ServiceOutcome::TimedOut: return OperationResult::Failed(action + "服务超时：服务管理器没有报告预期的状态", "", "");
+    case ServiceOutcome::Failed: break;
+  }
+  return OperationResult::Failed(action + "服务未成功", "", call.error);
+}
+
+Json NotesJson(const std::vector<ServiceNote>& notes) {
+  Json items = Json::array();
+  for (const ServiceNote& note : notes) {
+    items.push_back({{"section", JsonText(note.section)}, {"text", JsonText(note.text)}, {"problem", note.problem}});
+  }
+  return items;
+}
+
+// What the manager starts: the boot's work, then a look at every interval until the
+// manager asks the service to stop. The zones keep running after it.
+std::vector<ServiceNote> RunService(const std::string& settingsPath, platform::ServiceControl& control) {
+  ZoneService service(settingsPath, control);
+  // The record names this front end for every line the service's work writes.
+  ConfigureActionRecord(ActionRecordProgramFolder(), "service");
+  std::vector<ServiceNote> kept = service.Boot();
+  while (!control.WaitForStop(kZoneWatchIntervalMs)) {
+    const std::vector<ServiceNote> notes = service.Look();
+    kept.insert(kept.end(), notes.begin(), notes.end());
+  }
+  return kept;
+}
+
+int ServiceCommand(CtlContext& context, const std::vector<std::string>& positionals) {
+  ConsoleHost host(context.err);
+  const std::string& action = positionals[0];
+  if (action == "install") {
+    const platform::ServiceDefinition definition{
+        kZoneServiceName, kDisplayName, kDescription, "\"" + platform::CurrentProgramPath() + "\" service run"};
+    return FinishCommand(context.out, Report(host, ResultOf(platform::InstallService(definition), "安装"), kServiceTitle),
+                         host, {{"commandLine", JsonText(definition.commandLine)}});
+  }
+  if (action == "uninstall") {
+    return FinishCommand(context.out,
+                         Report(host, ResultOf(platform::UninstallService(kZoneServiceName), "卸载"), kServiceTitle), host);
+  }
+  if (action == "start") {
+    return FinishCommand(context.out,
+                         Report(host, ResultOf(platform::StartServiceByName(kZoneServiceName, kStateWaitMs), "启动"), kServiceTitle),
+                         host);
+  }
+  if (action == "stop") {
+    return FinishCommand(context.out,
+                         Report(host, ResultOf(platform::StopServiceByName(kZoneServiceName, kStateWaitMs), "停止"), kServiceTitle),
+                         host);
+  }
+  if (action == "status") {
+    const auto status = platform::QueryService(kZoneServiceName);
+    if (!status) {
+      return FinishCommand(context.out,
+                           Report(host, OperationResult::Failed("无法向服务管理器查询服务状态", "", ""), kServiceTitle), host);
+    }
+    Json payload = {{"service", StateName(status->state)}, {"watchLock", platform::NamedLockHeld(kZoneWatchLockName)}};
+    if (status->state != platform::ServiceState::NotInstalled) {
+      payload["commandLine"] = JsonText(status->commandLine);
+      payload["startsWithSystem"] = status->startsWithSystem;
+    }
+    if (status->processId != 0) payload["processId"] = status->processId;
+    return FinishCommand(context.out, OperationResult::Done(), host, std::move(payload));
+  }
+  if (action == "run") {
+    std::vector<ServiceNote> notes;
+    const bool ran = platform::RunAsService(kZoneServiceName, [&](platform::ServiceControl& control) {
+      notes = RunService(context.namedSettingsPath, control);
+    });
+    if (!ran) {
+      return FinishCommand(context.out,
+                           Report(host, OperationResult::Refused("service run 只由服务管理器启动：请用 velkarnctl service start"),
+                                  kServiceTitle),
+                           host);
+    }
+    return FinishCommand(context.out, OperationResult::Done(), host, {{"notes", NotesJson(notes)}});
+  }
+  context.err << ShownText("velkarnctl: service 后面要写 install、uninstall、start、stop、status 或 run") << '\n';
+  return kUsageExitCode;
+}
+
+const std::array<Command, 1> kCommands = {{
+    {{"service"}, "<install|uninstall|start|stop|status|run>",
+     "Windows 服务 VelkarnZones（Velkarn 区服守护，自动启动）：安装、卸载（需管理员权限）、启动、停止、查看状态；"
+     "run 由服务管理器调用：开机按 AutoStartMySql、AutoStartZones 启动，再监控 WatchedZones",
+     1, {}, {}, ServiceCommand},
+}};
+
+}  // namespace
+
+std::span<const Command> ServiceCommands() { return kCommands; }
+
+}  // namespace velkarn::ctl
