@@ -137,15 +137,22 @@ json_is watchLock True
 lines_reach "$mysql_log" 1 || fail "the service did not start MySQL"
 lines_reach "$(log_of 1 Gameserver/Npcserver.log)" 1 || fail "the service did not start zone 1"
 lines_reach "$(log_of 2 Gameserver/Npcserver.log)" 1 || fail "the service did not start zone 2"
-order=("$mysql_log" "$(log_of 2 ACCServer/AccountServer.log)" "$(log_of 2 Gameserver/MsgServer.log)"
-  "$(log_of 2 Gameserver/Npcserver.log)" "$(log_of 3 ACCServer/AccountServer.log)" "$(log_of 1 ACCServer/AccountServer.log)"
-  "$(log_of 1 Gameserver/MsgServer.log)" "$(log_of 1 Gameserver/Npcserver.log)")
+# Each program's own log line tells when it came up; the NPC server has no port to wait
+# for, so the next zone may begin while it is still starting: it is only held after its
+# zone's message server.
 [[ -e $(log_of 3 Gameserver/MsgServer.log) ]] && fail "zone 3's message server started without its account server's port"
-for ((i = 1; i < ${#order[@]}; i++)); do
-  before=$(started_at "${order[i - 1]}" 1)
-  after=$(started_at "${order[i]}" 1)
-  [[ -n $after && ! $after < $before ]] || fail "${order[i]} started at '$after', before ${order[i - 1]} at '$before'"
-done
+in_order() {
+  local order=("$@") i before after
+  for ((i = 1; i < ${#order[@]}; i++)); do
+    before=$(started_at "${order[i - 1]}" 1)
+    after=$(started_at "${order[i]}" 1)
+    [[ -n $after && ! $after < $before ]] || fail "${order[i]} started at '$after', before ${order[i - 1]} at '$before'"
+  done
+}
+in_order "$mysql_log" "$(log_of 2 ACCServer/AccountServer.log)" "$(log_of 2 Gameserver/MsgServer.log)" \
+  "$(log_of 3 ACCServer/AccountServer.log)" "$(log_of 1 ACCServer/AccountServer.log)" "$(log_of 1 Gameserver/MsgServer.log)"
+in_order "$(log_of 2 Gameserver/MsgServer.log)" "$(log_of 2 Gameserver/Npcserver.log)"
+in_order "$(log_of 1 Gameserver/MsgServer.log)" "$(log_of 1 Gameserver/Npcserver.log)"
 
 # zone-watch run meanwhile leaves the restarts to the service.
 ctl zone-watch 1,2 --seconds 8 --interval-ms 300 >"$tmp/watch-out" 2>"$tmp/watch-err" &
