@@ -56,6 +56,17 @@ UniqueServiceHandle OpenManager(DWORD access) {
   return UniqueServiceHandle(OpenSCManagerW(nullptr, nullptr, access));
 }
 
+// The service of that name with `access`; null with the system's error as the last error.
+// Its handle stays valid once the manager's is closed.
+UniqueServiceHandle OpenNamedService(const std::string& name, DWORD access) {
+  const auto manager = OpenManager(SC_MANAGER_CONNECT);
+  if (!manager) return UniqueServiceHandle(nullptr);
+  UniqueServiceHandle service(OpenServiceW(manager.get(), ToWideText(name).c_str(), access));
+  const DWORD error = GetLastError();
+  SetLastError(service ? ERROR_SUCCESS : error);
+  return service;
+}
+
 ServiceState StateOf(DWORD state) {
   switch (state) {
     case SERVICE_STOPPED: return ServiceState::Stopped;
@@ -189,10 +200,7 @@ ServiceCall InstallService(const ServiceDefinition& definition) {
 }
 
 ServiceCall UninstallService(const std::string& name) {
-  const auto manager = OpenManager(SC_MANAGER_CONNECT);
-  if (!manager) return FromLastError();
-  const UniqueServiceHandle service(
-      OpenServiceW(manager.get(), ToWideText(name).c_str(), DELETE | SERVICE_QUERY_STATUS));
+  const UniqueServiceHandle service = OpenNamedService(name, DELETE | SERVICE_QUERY_STATUS);
   if (!service) return FromLastError();
   const auto status = CurrentStatus(service.get());
   if (!status) return FromLastError();
@@ -202,20 +210,14 @@ ServiceCall UninstallService(const std::string& name) {
 }
 
 ServiceCall StartServiceByName(const std::string& name, int waitMs) {
-  const auto manager = OpenManager(SC_MANAGER_CONNECT);
-  if (!manager) return FromLastError();
-  const UniqueServiceHandle service(
-      OpenServiceW(manager.get(), ToWideText(name).c_str(), SERVICE_START | SERVICE_QUERY_STATUS));
+  const UniqueServiceHandle service = OpenNamedService(name, SERVICE_START | SERVICE_QUERY_STATUS);
   if (!service) return FromLastError();
   if (!StartServiceW(service.get(), 0, nullptr)) return FromLastError();
   return WaitForState(service.get(), SERVICE_RUNNING, waitMs);
 }
 
 ServiceCall StopServiceByName(const std::string& name, int waitMs) {
-  const auto manager = OpenManager(SC_MANAGER_CONNECT);
-  if (!manager) return FromLastError();
-  const UniqueServiceHandle service(
-      OpenServiceW(manager.get(), ToWideText(name).c_str(), SERVICE_STOP | SERVICE_QUERY_STATUS));
+  const UniqueServiceHandle service = OpenNamedService(name, SERVICE_STOP | SERVICE_QUERY_STATUS);
   if (!service) return FromLastError();
   SERVICE_STATUS status{};
   if (!ControlService(service.get(), SERVICE_CONTROL_STOP, &status)) return FromLastError();
@@ -223,10 +225,7 @@ ServiceCall StopServiceByName(const std::string& name, int waitMs) {
 }
 
 std::optional<ServiceStatus> QueryService(const std::string& name) {
-  const auto manager = OpenManager(SC_MANAGER_CONNECT);
-  if (!manager) return std::nullopt;
-  const UniqueServiceHandle service(
-      OpenServiceW(manager.get(), ToWideText(name).c_str(), SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG));
+  const UniqueServiceHandle service = OpenNamedService(name, SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG);
   if (!service) {
     if (GetLastError() == ERROR_SERVICE_DOES_NOT_EXIST) return ServiceStatus{};
     return std::nullopt;
