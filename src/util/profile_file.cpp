@@ -32,6 +32,16 @@ std::vector<std::string> ProfileFile::SectionNames() const {
   return ReadProfileSectionNames(ReadBytes());
 }
 
+std::vector<std::pair<std::string, std::string>> ProfileFile::SectionEntries(std::string_view section) const {
+  return ReadProfileSectionEntries(ReadBytes(), section);
+}
+
+bool ProfileFile::RemoveKey(std::string_view section, std::string_view key) const {
+  const std::string text = ReadBytes();
+  if (PlanProfileKeyRemoval(text, section, key).removed == 0) return true;
+  return ReplaceWithEdit(path_, [&](std::string_view current) { return PlanProfileKeyRemoval(current, section, key); });
+}
+
 bool ProfileFile::Write(std::string_view section, std::string_view key,
                         std::string_view value) const {
   return ReplaceWithEdit(path_, [&](std::string_view text) {

@@ -29,6 +29,8 @@ class ProfileFile {
 
   std::string Read(std::string_view section, std::string_view key) const;
   std::vector<std::string> SectionNames() const;
+  // The keys and values of one section, in file order.
+  std::vector<std::pair<std::string, std::string>> SectionEntries(std::string_view section) const;
   bool Write(std::string_view section, std::string_view key, std::string_view value) const;
   // Writes the keys of one section in one replace of the file: the file ends up with
   // exactly the bytes that writing them one at a time, in order, would give it.
@@ -38,6 +40,8 @@ class ProfileFile {
   // file wholly old or wholly new, never some keys new and others missing.
   bool WriteInOrder(std::span<const ProfileKeyWrite> writes) const;
 
+  // Removes the key's lines from the section; true when the file no longer holds the key.
+  bool RemoveKey(std::string_view section, std::string_view key) const;
   // The file's bytes; empty when it is missing.
   std::string ReadBytes() const;
 

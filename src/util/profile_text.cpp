@@ -1,5 +1,6 @@
 #include "util/profile_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/gbk_text.h"
@@ -149,6 +150,44 @@ std::vector<std::string> ReadProfileSectionNames(std::string_view text) {
     if (line.kind == ProfileLine::Kind::Section) names.emplace_back(line.name);
   }
   return names;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadProfileSectionEntries(std::string_view text,
+                                                                           std::string_view section) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  ProfileLine line;
+  if (FindSectionLine(text, section, line) == std::string_view::npos) return entries;
+  ProfileLineReader reader(text, line.end);
+  while (reader.Next(line) && line.kind != ProfileLine::Kind::Section) {
+    if (line.kind != ProfileLine::Kind::Entry || !line.hasEquals) continue;
+    const bool listed = std::any_of(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return EqualsIgnoringAsciiCase(entry.first, line.name); });
+    if (!listed) entries.emplace_back(line.name, UnquoteProfileValue(line.value));
+  }
+  return entries;
+}
+
+ProfileEdit PlanProfileKeyRemoval(std::string_view text, std::string_view section, std::string_view key) {
+  ProfileLine line;
+  if (FindSectionLine(text, section, line) == std::string_view::npos) return {};
+  const std::size_t bodyBegin = line.end;
+  std::size_t bodyEnd = text.size();
+  std::string kept;
+  bool removed = false;
+  ProfileLineReader reader(text, bodyBegin);
+  while (reader.Next(line)) {
+    if (line.kind == ProfileLine::Kind::Section) {
+      bodyEnd = line.begin;
+      break;
+    }
+    if (line.kind == ProfileLine::Kind::Entry && EqualsIgnoringAsciiCase(line.name, key)) {
+      removed = true;
+    } else {
+      kept.append(text.substr(line.begin, line.end - line.begin));
+    }
+  }
+  if (!removed) return {};
+  return {bodyBegin, bodyEnd - bodyBegin, std::move(kept)};
 }
 
 ProfileEdit PlanProfileWrite(std::string_view text, std::string_view section,

@@ -54,6 +54,12 @@ std::string ReadProfileValue(std::string_view text, std::string_view section,
 
 std::vector<std::string> ReadProfileSectionNames(std::string_view text);
 
+// The keys of the first section of that name with their values, as ReadProfileValue gives
+// them, in file order; a key listed twice appears once, with its first value, and a line
+// without "=" is none.
+std::vector<std::pair<std::string, std::string>> ReadProfileSectionEntries(std::string_view text,
+                                                                           std::string_view section);
+
 // Setting a key changes one span of the text: `removed` bytes at `offset` give way to
 // `inserted`. Writers can stream the three pieces without building the whole new text.
 struct ProfileEdit {
@@ -74,6 +80,10 @@ using ProfileKeyValues = std::span<const std::pair<std::string_view, std::string
 // is missing.
 ProfileEdit PlanProfileWrites(std::string_view text, std::string_view section,
                               ProfileKeyValues keys);
+
+// Removing every line of `key` from the first section of that name; an empty edit when
+// there is none. Other lines keep their bytes.
+ProfileEdit PlanProfileKeyRemoval(std::string_view text, std::string_view section, std::string_view key);
 
 std::string ApplyProfileEdit(std::string_view text, const ProfileEdit& edit);
 

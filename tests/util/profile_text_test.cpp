@@ -191,5 +191,21 @@ TEST(ProfileText, DamagedTextNeverLosesOtherBytes) {
   EXPECT_EQ(WriteProfileValue(withLong, "a", "k", "w"), "[a]\r\n" + longLine + "\r\nk=w\r\n");
 }
 
+TEST(ProfileText, ASectionsEntriesAndRemovingAKey) {
+  const std::string text =
+      "[Settings]\r\nA=1\r\n[Schedules]\r\n; kept\r\n1 = restart daily 04:00\r\n2=\"maintenance\"\r\n"
+      "1=second\r\n\r\n[Other]\r\n2=x\r\n";
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(ReadProfileSectionEntries(text, "schedules"),
+            (Entries{{"1", "restart daily 04:00"}, {"2", "maintenance"}}));
+  EXPECT_TRUE(ReadProfileSectionEntries(text, "Missing").empty());
+
+  // Both lines of "1" go; the comment, the blank line and the other sections stay as they were.
+  EXPECT_EQ(ApplyProfileEdit(text, PlanProfileKeyRemoval(text, "Schedules", "1")),
+            "[Settings]\r\nA=1\r\n[Schedules]\r\n; kept\r\n2=\"maintenance\"\r\n\r\n[Other]\r\n2=x\r\n");
+  EXPECT_EQ(ApplyProfileEdit(text, PlanProfileKeyRemoval(text, "Schedules", "3")), text);
+  EXPECT_EQ(ApplyProfileEdit(text, PlanProfileKeyRemoval(text, "Nowhere", "1")), text);
+}
+
 }  // namespace
 }  // namespace velkarn
