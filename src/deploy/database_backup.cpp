@@ -99,7 +99,7 @@ OperationResult CopyDatabaseAside(const ServerLayout& layout, std::string_view d
   if (!cleared.IsDone()) return cleared;
   std::string name;
   for (int ordinal = 1; name.empty() || platform::QueryPathAttributes(root + "\\" + name); ++ordinal) {
-    name = DatabaseBackupName(databaseName, options.stamp, ordinal);
+    name = DatabaseBackupName(databaseName, options.stamp, ordinal, options.schedule);
   }
   const std::string backup = root + "\\" + name;
   // Copied under a name no list shows, then named as a backup in one rename: a copy cut

@@ -26,6 +26,7 @@ inline constexpr char kMySqlRunningBackupText[] =
 struct DatabaseBackupOptions {
   std::string stamp;  // yyyyMMdd-HHmmss of the backup's second
   int kept = kDefaultDatabaseBackupsKept;
+  int schedule = 0;  // the schedule making the backup, marked in its name; 0 by hand
 };
 
 // The database folder <MySqlDir>\data\<SqlDBName> and its names in the staging folder

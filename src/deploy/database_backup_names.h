@@ -1,6 +1,7 @@
 #pragma once
 // The names of zone database backups in the backup folder: "<SqlDBName>-yyyyMMdd-HHmmss"
-// in local time, and "-2", "-3", … after it for further backups of the same second. Which
+// in local time, "-plan<id>" after it for a backup schedule <id> made, and "-2", "-3", …
+// last for further backups of the same second. Which
 // folder names are backups of a database, their order (newest first) and which of them
 // lie beyond the number the operator keeps.
 
@@ -16,11 +17,17 @@ inline constexpr int kDefaultDatabaseBackupsKept = 5;
 // "yyyyMMdd-HHmmss" of a broken-down local time.
 std::string DatabaseBackupStamp(const std::tm& localTime);
 
-// The `ordinal`-th backup name of a second: the plain name for 1, "-<ordinal>" added after.
-std::string DatabaseBackupName(std::string_view databaseName, std::string_view stamp, int ordinal);
+// The `ordinal`-th backup name of a second: the plain name for 1, "-<ordinal>" added after;
+// "-plan<schedule>" before that for a schedule's backup.
+std::string DatabaseBackupName(std::string_view databaseName, std::string_view stamp, int ordinal,
+                               int schedule = 0);
 
 // Whether `folderName` is a backup name of `databaseName`, as DatabaseBackupName makes them.
 bool IsDatabaseBackupName(std::string_view folderName, std::string_view databaseName);
+
+// The schedule that made a backup of `databaseName`, by its name; 0 for a backup made by
+// hand and for a name that is no backup of it.
+int ScheduleOfBackupName(std::string_view folderName, std::string_view databaseName);
 
 // The name a backup is copied under until the copy is whole: "<backup name>.part". It ends
 // in a letter, so it is never a backup name of any database and no list shows it.

@@ -14,7 +14,7 @@ namespace {
 using Words = std::pair<std::string_view, const char*>;
 
 // The record's words as the window shows them.
-constexpr std::array<Words, 15> kActionNames = {{
+constexpr std::array<Words, 17> kActionNames = {{
     {"start", "启动"},
     {"stop", "停止"},
     {"restart", "监控重启"},
@@ -30,8 +30,11 @@ constexpr std::array<Words, 15> kActionNames = {{
     {"mysql-stop", "停止MySQL"},
     {"web-start", "启动Web服务"},
     {"web-stop", "停止Web服务"},
+    {"schedule-restart", "计划重启"},
+    {"maintenance", "计划维护"},
 }};
-constexpr std::array<Words, 3> kOutcomeNames = {{{"done", "完成"}, {"refused", "拒绝"}, {"failed", "失败"}}};
+constexpr std::array<Words, 4> kOutcomeNames = {
+    {{"done", "完成"}, {"refused", "拒绝"}, {"failed", "失败"}, {"skipped", "跳过"}}};
 constexpr std::array<Words, 3> kFrontEndNames = {{{"console", "控制台"}, {"velkarnctl", "velkarnctl"}, {"service", "服务"}}};
 
 template <std::size_t N>

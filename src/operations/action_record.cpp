@@ -15,7 +15,7 @@ constexpr std::string_view kMask = "***";
 constexpr std::string_view kFilePrefix = "velkarn-";
 constexpr std::string_view kFileSuffix = ".log";
 
-constexpr std::array<std::pair<RecordedActionKind, std::string_view>, 15> kActionWords = {{
+constexpr std::array<std::pair<RecordedActionKind, std::string_view>, 17> kActionWords = {{
     {RecordedActionKind::Start, "start"},
     {RecordedActionKind::Stop, "stop"},
     {RecordedActionKind::Restart, "restart"},
@@ -31,6 +31,8 @@ constexpr std::array<std::pair<RecordedActionKind, std::string_view>, 15> kActio
     {RecordedActionKind::MySqlStop, "mysql-stop"},
     {RecordedActionKind::WebStart, "web-start"},
     {RecordedActionKind::WebStop, "web-stop"},
+    {RecordedActionKind::ScheduledRestart, "schedule-restart"},
+    {RecordedActionKind::Maintenance, "maintenance"},
 }};
 
 // The fields in the order a line holds them.

@@ -18,7 +18,7 @@ namespace velkarn {
 
 enum class RecordedActionKind {
   Start, Stop, Restart, GiveUp, Install, Deploy, DeployDatabase, Backup, Restore, PatchBuild, Update,
-  MySqlStart, MySqlStop, WebStart, WebStop,
+  MySqlStart, MySqlStop, WebStart, WebStop, ScheduledRestart, Maintenance,
 };
 
 // The fixed English word of the file: "start", "give-up", "deploy-db", "mysql-start", …
@@ -26,13 +26,15 @@ std::string_view ActionWord(RecordedActionKind kind);
 
 // "done", "refused" or "failed".
 std::string_view OutcomeWord(OperationOutcome outcome);
+// The outcome of a due action that didn't run.
+inline constexpr char kSkippedOutcomeWord[] = "skipped";
 
 struct ActionEntry {
   std::string time;      // local time, yyyy-MM-ddTHH:mm:ss
   std::string frontEnd;  // "console", "velkarnctl", "service"
   std::string zone;      // the zone's section; empty for an action on no zone
   std::string action;    // ActionWord
-  std::string outcome;   // OutcomeWord
+  std::string outcome;   // OutcomeWord, or kSkippedOutcomeWord
   std::string reason;    // the result's reason, secrets masked
 
   bool operator==(const ActionEntry&) const = default;

@@ -36,7 +36,7 @@ std::tm LocalTimeNow() {
   return local;
 }
 
-void WriteLine(RecordedActionKind kind, const std::string& zone, const OperationResult& result,
+void WriteLine(RecordedActionKind kind, const std::string& zone, std::string_view outcome, const std::string& reason,
                const std::vector<std::string>& secrets) {
   RecordPlace& place = Place();
   std::lock_guard lock(place.mutex);
@@ -48,8 +48,8 @@ void WriteLine(RecordedActionKind kind, const std::string& zone, const Operation
                           place.frontEnd,
                           platform::GbkToUtf8Lossy(zone),
                           std::string(ActionWord(kind)),
-                          std::string(OutcomeWord(result.outcome)),
-                          MaskSecrets(platform::GbkToUtf8Lossy(DescribeResult(result)), utf8Secrets)};
+                          std::string(outcome),
+                          MaskSecrets(platform::GbkToUtf8Lossy(reason), utf8Secrets)};
   const std::string folder = HistoryFolder(place.programFolder);
   // A record that can't be written doesn't stop the operation it records.
   platform::CreateOneDirectory(folder);
@@ -103,12 +103,16 @@ RecordedAction::~RecordedAction() { --openActions; }
 void RecordedAction::KeepOut(std::string secret) { secrets_.push_back(std::move(secret)); }
 
 OperationResult RecordedAction::Finish(OperationResult result) {
-  if (outermost_) WriteLine(kind_, zone_, result, secrets_);
+  if (outermost_) WriteLine(kind_, zone_, OutcomeWord(result.outcome), DescribeResult(result), secrets_);
   return result;
 }
 
 void RecordAction(RecordedActionKind kind, const std::string& zone, const OperationResult& result) {
   RecordedAction(kind, zone).Finish(result);
+}
+
+void RecordSkippedAction(RecordedActionKind kind, const std::string& zone, const std::string& reason) {
+  if (openActions == 0) WriteLine(kind, zone, kSkippedOutcomeWord, reason, {});
 }
 
 std::vector<ActionEntry> ReadActionRecord(const std::string& programFolder, const ActionFilter& filter) {

@@ -49,6 +49,10 @@ class RecordedAction {
 // One action whose outcome is known at once (each zone of "start every zone").
 void RecordAction(RecordedActionKind kind, const std::string& zone, const OperationResult& result);
 
+// An action that was due but didn't run at all (a schedule's run found too late): its line
+// has the outcome "skipped".
+void RecordSkippedAction(RecordedActionKind kind, const std::string& zone, const std::string& reason);
+
 // The entries of every month file of the record under `programFolder` that the filter
 // keeps, newest first, their texts as GBK (characters GBK lacks become "?"). The filter's
 // zone is GBK too.

@@ -39,11 +39,20 @@ TEST(DatabaseBackupNames, OnlyNamesMadeForTheDatabaseAreItsBackups) {
       {"top1-2026121-212523", false},     {"top1-20261215212523", false},
       {"top1-20261215-21252", false},     {"top1", false},
       {"top2-20261215-212523", false},    {"top1-20261215-212523-20261215-212600", false},
+      // A schedule's backups: "-plan<id>" before the ordinal.
+      {"top1-20261215-212523-plan3", true}, {"top1-20261215-212523-plan12-2", true},
+      {"top1-20261215-212523-plan", false}, {"top1-20261215-212523-plan0", false},
+      {"top1-20261215-212523-plan03", false}, {"top1-20261215-212523-2-plan3", false},
+      {"top1-20261215-212523-plan3x", false}, {"top1-20261215-212523-PLAN3", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsDatabaseBackupName(c.name, "top1"), c.backup);
   }
+  EXPECT_EQ(ScheduleOfBackupName("top1-20261215-212523-plan12-2", "top1"), 12);
+  EXPECT_EQ(ScheduleOfBackupName("top1-20261215-212523-2", "top1"), 0);
+  EXPECT_EQ(ScheduleOfBackupName("top10-20261215-212523-plan1", "top1"), 0);
+  EXPECT_EQ(DatabaseBackupName("top1", "20261215-212523", 2, 12), "top1-20261215-212523-plan12-2");
   EXPECT_FALSE(IsDatabaseBackupName("-20261215-212523", ""));
 }
 
@@ -87,6 +96,7 @@ TEST(DatabaseBackupNames, AMovedFolderWhoseNameIsTakenGetsTheNextNameOfItsKind) 
       {"notes", 2, "notes-2"},
       {"top1-20261215-212523-2-3", 2, "top1-20261215-212523-2-3-2"},
       {"-20261215-212523", 2, "-20261215-212523-2"},
+      {"top1-20261215-212523-plan3", 2, "top1-20261215-212523-plan3-2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,11 +107,11 @@ TEST(DatabaseBackupNames, AMovedFolderWhoseNameIsTakenGetsTheNextNameOfItsKind) 
 TEST(DatabaseBackupNames, BackupsAreListedNewestFirstWithOrdinalsByNumber) {
   const std::vector<std::string> folders = {
       "top1-20261215-212523-2", "top2-20261216-000000",   "top1-20261214-235959", "top1-20261215-212523",
-      "notes",                  "top1-20261215-212523-10", "top1-20261216-080000",
+      "notes",                  "top1-20261215-212523-10", "top1-20261216-080000", "top1-20261215-040000-plan2",
   };
   EXPECT_EQ(DatabaseBackupsNewestFirst(folders, "top1"),
             (std::vector<std::string>{"top1-20261216-080000", "top1-20261215-212523-10", "top1-20261215-212523-2",
-                                      "top1-20261215-212523", "top1-20261214-235959"}));
+                                      "top1-20261215-212523", "top1-20261215-040000-plan2", "top1-20261214-235959"}));
 }
 
 TEST(DatabaseBackupNames, BackupsBeyondTheKeptCountAreTheOldestOnes) {
