@@ -7,6 +7,8 @@
 #include "platform/processes.h"
 #include "platform/windows_service.h"
 #include "process/zone_service.h"
+#include "schedules/schedule_keeper.h"
+#include "util/path_text.h"
 
 namespace velkarn::ctl {
 namespace {
@@ -61,15 +63,40 @@ Json NotesJson(const std::vector<ServiceNote>& notes) {
   return items;
 }
 
-// What the manager starts: the boot's work, then a look at every interval until the
-// manager asks the service to stop. The zones keep running after it.
+// The schedules as the service runs them: from the settings file's folder, with the
+// settings read again for each run, the service's own turn and host, and its watch
+// leaving the zones a run stops alone.
+ScheduleKeeperLinks ServiceScheduleLinks(const std::string& settingsPath, ZoneService& service) {
+  std::string folder = TextUpToLastSeparator(settingsPath);
+  if (!folder.empty()) folder.pop_back();
+  return {folder, CurrentScheduleMinute, [&service] { return service.ProcessGate().TryTake(); },
+          [settingsPath, &service] {
+            const NamedSettings settings = ReadNamedSettingsFile(settingsPath);
+            return ScheduleRunLinks{settings.Layout(),
+                                    {ZoneReadySecondsFrom(settings.zoneReadySeconds), LoopbackPortProbe()},
+                                    [&service](const std::string& section) { service.Disarm(section); }};
+          }};
+}
+
+// What the manager starts: the boot's work, then at every interval a look of the watch and
+// one of the schedules, until the manager asks the service to stop. The zones keep running
+// after it. The schedules run here once the service holds their lock, which a console
+// gives up when it sees the service.
 std::vector<ServiceNote> RunService(const std::string& settingsPath, platform::ServiceControl& control) {
   ZoneService service(settingsPath, control);
   // The record names this front end for every line the service's work writes.
   ConfigureActionRecord(ActionRecordProgramFolder(), "service");
+  ScheduleKeeper schedules(ServiceScheduleLinks(settingsPath, service));
+  std::unique_ptr<platform::NamedLock> scheduleLock;
   std::vector<ServiceNote> kept = service.Boot();
   while (!control.WaitForStop(kZoneWatchIntervalMs)) {
-    const std::vector<ServiceNote> notes = service.Look();
+    std::vector<ServiceNote> notes = service.Look();
+    if (!scheduleLock) scheduleLock = platform::TakeNamedLock(kScheduleLockName);
+    if (scheduleLock && !control.StopRequested()) {
+      for (const ScheduleOutcome& outcome : schedules.Look(service.Host())) {
+        notes.push_back({"", outcome.text, outcome.outcome != "done"});
+      }
+    }
     kept.insert(kept.end(), notes.begin(), notes.end());
   }
   return kept;

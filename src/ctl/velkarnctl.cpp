@@ -19,7 +19,7 @@ std::vector<const Command*> AllCommands() {
                            InstallCommands(), ProcessCommands(), ZoneProcessCommands(), AddressCommands(),
                            ManifestCommands(), ConsistencyCommands(), UpdateCommands(), PatchCommands(),
                            DbCommands(), ToolCommands(), HistoryCommands(),
-                           ServiceCommands()}) {
+                           ServiceCommands(), ScheduleCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;

@@ -32,6 +32,12 @@ ZoneService::ZoneService(std::string settingsPath, platform::ServiceControl& con
 
 ZoneService::~ZoneService() = default;
 
+OperationHost& ZoneService::Host() { return *host_; }
+
+void ZoneService::Disarm(const std::string& section) {
+  if (watch_) watch_->Disarm(section);
+}
+
 std::optional<NamedSettings> ZoneService::ReadSettings(std::vector<ServiceNote>& notes) {
   std::optional<NamedSettings> settings = ReadExistingNamedSettingsFile(settingsPath_);
   if (!settings && !settingsUnreadable_) {

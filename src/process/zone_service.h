@@ -41,6 +41,12 @@ class ZoneService {
 
   bool HoldsWatchLock() const { return lock_ != nullptr; }
 
+  // For other work the service does between its looks (the schedules): the host its own
+  // steps use, the turn of the process operations, and leaving a zone stopped.
+  OperationHost& Host();
+  OperationGate& ProcessGate() { return processGate_; }
+  void Disarm(const std::string& section);
+
  private:
   class ServiceHost;
 

@@ -48,8 +48,8 @@ std::vector<ScheduleOutcome> ScheduleKeeper::Look(OperationHost& host) {
     }
     const DueRun run = DecideDueRun(schedule.timing, *state.handled, present_.value_or(*state.handled), now);
     if (run.decision == DueRun::Decision::None) continue;
-    state.handled = run.at;
     if (run.decision == DueRun::Decision::Skip) {
+      state.handled = run.at;
       const std::string text = SkippedText(schedule, run, now);
       state.outcome = kSkippedOutcomeWord;
       state.text = text;
@@ -57,14 +57,17 @@ std::vector<ScheduleOutcome> ScheduleKeeper::Look(OperationHost& host) {
       RecordSkippedAction(RecordedKind(schedule.kind), "", text);
       continue;
     }
-    book_.SaveState(schedule.id, state);
     due.emplace_back(schedule, run);
   }
   firstLook_ = false;
   std::vector<ScheduleOutcome> outcomes;
   for (const auto& [schedule, run] : due) {
+    // A run that gets no turn (the front end is ending) stays due for the next look.
     const std::optional<OperationGate::Turn> turn = links_.takeTurn();
     if (!turn) break;
+    ScheduleRunState state = book_.State(schedule.id);
+    state.handled = run.at;
+    book_.SaveState(schedule.id, state);
     outcomes.push_back(RunOne(schedule, host));
   }
   const ScheduleMinute after = links_.clock();
