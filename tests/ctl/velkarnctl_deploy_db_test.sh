@@ -12,27 +12,13 @@ run=("$@" "$exe")
 here=$(cd "$(dirname "$0")" && pwd)
 tools="$here/../../tools"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkarn-deploy-db.XXXXXX")
-server_pid=""
-stop_server() {
-  [[ -n $server_pid ]] || return 0
-  sql -e "SHUTDOWN" >/dev/null 2>&1 || kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  server_pid=""
-}
-trap 'stop_server; rm -rf "$tmp"' EXIT
+trap 'mariadb_stop; rm -rf "$tmp"' EXIT
 failures=0
+source "$here/mariadb_support.sh"
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # A host path as the program sees it: Wine maps / to drive Z:.
 winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-find_program() { command -v "$1" 2>/dev/null || { [[ -x /usr/sbin/$1 ]] && echo "/usr/sbin/$1"; }; }
-mariadbd=$(find_program mariadbd)
-client=$(find_program mariadb)
-if [[ -z $mariadbd || -z $client ]]; then
-  echo "FAIL: MariaDB (mariadbd, mariadb) is missing; bash scripts/setup.sh installs Debian's mariadb-server"
-  exit 1
-fi
-
 # expect CODE ARGS...: runs velkarnctl, keeps its output in $tmp/out and $tmp/err.
 expect() {
   local want=$1
@@ -84,65 +70,7 @@ same_files "$mysql/data/top2"
 [[ $(stat -c %Y "$mysql/data/top1/cq_user.MYD") == $(date -d '2020-01-01' +%s) ]] ||
   fail "deploy-db --all touched the existing database top1"
 
-# MariaDB on its own port of 127.0.0.1, its data folder MySQL's data folder.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-sql() {
-  "$client" --no-defaults --protocol=tcp --host=127.0.0.1 --port="$port" --user=root \
-    --default-character-set=utf8mb4 --batch --skip-column-names "$@"
-}
-start_server() {
-  local user_option=()
-  [[ $(id -u) != 0 ]] || user_option=(--user=root)
-  "$mariadbd" --no-defaults "${user_option[@]}" --datadir="$mysql/data" --tmpdir="$tmp" \
-    --bind-address=127.0.0.1 --port="$port" --socket="$tmp/mariadbd.sock" --pid-file="$tmp/mariadbd.pid" \
-    --log-error="$tmp/mariadbd.log" --skip-grant-tables --innodb=OFF \
-    --default-storage-engine=MyISAM --default-tmp-storage-engine=MyISAM 2>>"$tmp/mariadbd.log" &
-  server_pid=$!
-  for _ in $(seq 300); do
-    sql -e "SELECT 1" >/dev/null 2>&1 && return 0
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  cat "$tmp/mariadbd.log"
-  echo "FAIL: mariadbd did not start on 127.0.0.1:$port"
-  exit 1
-}
-# query NAME SQL EXPECTED: the rows (tab-separated lines) the server gives for SQL.
-query() {
-  local got
-  got=$(sql -e "$2" 2>&1) || { fail "$1: $got"; return; }
-  [[ $got == "$3" ]] || fail "$1: got
-$got
-expected
-$3"
-}
-tab=$'\t'
-users="1000001${tab}1${tab}魔域勇士${tab}1${tab}1000
-1000002${tab}2${tab}暗夜精灵${tab}15${tab}250000
-1000003${tab}3${tab}Blade${tab}130${tab}99999999"
-read_template_rows() {
-  local db=$1
-  query "$db tables" "SHOW TABLES FROM $db" $'cq_config\ncq_item\ncq_user'
-  query "$db.cq_user" "SELECT id, account_id, name, level, money FROM $db.cq_user ORDER BY id" "$users"
-  query "$db.cq_item" "SELECT id, type, owner_id, amount FROM $db.cq_item ORDER BY id" \
-    "1${tab}410301${tab}1000001${tab}1
-2${tab}1000000${tab}1000001${tab}5
-3${tab}134005${tab}1000002${tab}1
-4${tab}1050002${tab}1000003${tab}20"
-  query "$db.cq_config" "SELECT id, name, value FROM $db.cq_config ORDER BY id" \
-    "1${tab}服务器名称${tab}魔域
-2${tab}exp_rate${tab}1
-3${tab}max_level${tab}140"
-  query "$db engine and character set" \
-    "SELECT DISTINCT engine, table_collation FROM information_schema.tables WHERE table_schema = '$db'" \
-    "MyISAM${tab}gbk_chinese_ci"
-  query "$db check" "CHECK TABLE $db.cq_user, $db.cq_item, $db.cq_config" \
-    "$db.cq_user${tab}check${tab}status${tab}OK
-$db.cq_item${tab}check${tab}status${tab}OK
-$db.cq_config${tab}check${tab}status${tab}OK"
-}
-
-start_server
+mariadb_start "$mysql/data"
 read_template_rows "$database"
 read_template_rows top2
 # The game changes its database: zone 1's player loses his money, a table is added.
@@ -150,7 +78,7 @@ query "changing top1" "UPDATE top1.cq_user SET money = 0 WHERE id = 1000001;
   CREATE TABLE top1.cq_log (id INT NOT NULL) ENGINE=MyISAM;
   SELECT money FROM top1.cq_user WHERE id = 1000001" "0"
 query "top2 apart from top1" "SELECT money FROM top2.cq_user WHERE id = 1000001" "1000"
-stop_server
+mariadb_stop
 
 # A redeployment clears the zone's database and gives back the template's rows.
 expect 1 deploy-db 1 "${paths[@]}"
@@ -160,9 +88,9 @@ expect 0 deploy-db 1 --redeploy "${paths[@]}"
 contains "$tmp/out" '"result": "done"'
 [[ ! -e $mysql/data/top1/cq_log.frm ]] || fail "the redeployment kept the game's own table"
 same_files "$mysql/data/top1"
-start_server
+mariadb_start "$mysql/data"
 read_template_rows top1
-stop_server
+mariadb_stop
 
 # The redeployment copied the game's database aside first; restoring that backup gives
 # MariaDB the game's rows and table again.
@@ -184,13 +112,13 @@ contains "$tmp/err" "不是数据库“top1”的备份"
 expect 0 db restore 1 "$game_backup" "${paths[@]}"
 contains "$tmp/out" '"result": "done"'
 diff -r "$backups/$game_backup" "$mysql/data/top1" >/dev/null || fail "top1 differs from the restored backup"
-start_server
+mariadb_start "$mysql/data"
 query "restored top1" "SELECT money FROM top1.cq_user WHERE id = 1000001" "0"
 query "restored tables" "SHOW TABLES FROM top1" $'cq_config\ncq_item\ncq_log\ncq_user'
 query "restored check" "CHECK TABLE top1.cq_user, top1.cq_log" \
   "top1.cq_user${tab}check${tab}status${tab}OK
 top1.cq_log${tab}check${tab}status${tab}OK"
-stop_server
+mariadb_stop
 
 # The restore backed the redeployed database up first; with one backup kept, the older one
 # is marked, and both are still there.
