@@ -11,6 +11,7 @@
 #include "gui/tool_buttons.h"
 #include "gui/deployment_page.h"
 #include "net/echo_page.h"
+#include "net/notifier.h"
 #include "operations/action_record_file.h"
 #include "platform/processes.h"
 #include "gui/service_page.h"
@@ -101,6 +102,7 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
 
   mainWindow.Window().Show();
   if (shell.RunStartup() != StartupOutcome::Ready) return 1;
+  ConfigureNotifications(console.settings.notifyUrl, NotifyFormatFrom(console.settings.notifyFormat));
   zoneWatch.Begin();
   windows->RunEventLoop(mainWindow.Window());
   return 0;

@@ -41,6 +41,7 @@ std::span<const Command> DbCommands();
 std::span<const Command> HistoryCommands();
 std::span<const Command> ServiceCommands();
 std::span<const Command> ScheduleCommands();
+std::span<const Command> NotifyCommands();
 
 // "velkarnctl zones add …" with its arguments, for usage messages and help.
 std::string UsageLine(const Command& command);

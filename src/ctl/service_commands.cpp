@@ -2,10 +2,13 @@
 
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
+#include "net/notifier.h"
 #include "operations/action_record_file.h"
+#include "platform/machine.h"
 #include "platform/named_lock.h"
 #include "platform/processes.h"
 #include "platform/windows_service.h"
+#include "process/mysql_stop_watch.h"
 #include "process/zone_service.h"
 #include "schedules/schedule_keeper.h"
 #include "util/path_text.h"
@@ -63,6 +66,23 @@ Json NotesJson(const std::vector<ServiceNote>& notes) {
   return items;
 }
 
+// A service start this soon after the machine's counts as the start after a boot, which
+// the operator hears of.
+constexpr std::uint64_t kAfterBootMs = 10 * 60 * 1000;
+
+// The notifications as the settings file names them now.
+void FollowNotifySettings(const std::string& settingsPath) {
+  const NamedSettings settings = ReadNamedSettingsFile(settingsPath);
+  ConfigureNotifications(settings.notifyUrl, NotifyFormatFrom(settings.notifyFormat));
+}
+
+// "系统启动后，区服守护服务已启动：<what the boot did>".
+std::string BootText(const std::vector<ServiceNote>& notes) {
+  std::string text = "系统启动后，区服守护服务已启动";
+  for (std::size_t i = 0; i < notes.size(); ++i) text += (i == 0 ? "：" : "；") + notes[i].text;
+  return text;
+}
+
 // The schedules as the service runs them: from the settings file's folder, with the
 // settings read again for each run, the service's own turn and host, and its watch
 // leaving the zones a run stops alone.
@@ -88,9 +108,17 @@ std::vector<ServiceNote> RunService(const std::string& settingsPath, platform::S
   ConfigureActionRecord(ActionRecordProgramFolder(), "service");
   ScheduleKeeper schedules(ServiceScheduleLinks(settingsPath, service));
   std::unique_ptr<platform::NamedLock> scheduleLock;
+  MySqlStopWatch mySql;
+  FollowNotifySettings(settingsPath);
   std::vector<ServiceNote> kept = service.Boot();
+  if (platform::MillisecondsSinceBoot() < kAfterBootMs) Notify({"service-started", "", BootText(kept)});
   while (!control.WaitForStop(kZoneWatchIntervalMs)) {
+    FollowNotifySettings(settingsPath);
     std::vector<ServiceNote> notes = service.Look();
+    if (const std::optional<std::string> stopped = mySql.Look(ActionRecordProgramFolder())) {
+      Notify({"mysql-stopped", "", *stopped});
+      notes.push_back({"", *stopped, true});
+    }
     if (!scheduleLock) scheduleLock = platform::TakeNamedLock(kScheduleLockName);
     if (scheduleLock && !control.StopRequested()) {
       for (const ScheduleOutcome& outcome : schedules.Look(service.Host())) {

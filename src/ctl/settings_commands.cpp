@@ -2,6 +2,7 @@
 
 #include "ctl/commands.h"
 #include "ctl/json_output.h"
+#include "net/notification_message.h"
 #include "deploy/database_backup_folder.h"
 #include "settings/network_settings.h"
 #include "settings/server_config.h"
@@ -31,7 +32,9 @@ int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
         {"RarProgramPath", JsonText(s.rarProgramPath)},
         {"ZoneReadySeconds", JsonText(s.zoneReadySeconds)},
         {"DatabaseBackupsKept", JsonText(s.databaseBackupsKept)},
-        {"DatabaseBackupDir", JsonText(DatabaseBackupFolder(layout))}}},
+        {"DatabaseBackupDir", JsonText(DatabaseBackupFolder(layout))},
+        {"NotifyUrl", JsonText(s.notifyUrl.empty() ? std::string() : ShownNotifyAddress(s.notifyUrl))},
+        {"NotifyFormat", JsonText(s.notifyFormat)}}},
       {"networkSettingsFile", JsonText(context.networkSettingsPath)},
       {"network",
        {{"address1", JsonText(network.address1)},

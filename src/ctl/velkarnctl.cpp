@@ -3,12 +3,16 @@
 #include <array>
 
 #include "ctl/commands.h"
+#include "net/notifier.h"
 #include "ctl/json_output.h"
 #include "settings/network_settings.h"
 #include "util/path_text.h"
 
 namespace velkarn::ctl {
 namespace {
+
+// How long a command waits at its end for its notifications to go out.
+constexpr std::chrono::seconds kNotifyFlushLimit{10};
 
 // Options every command takes: which settings and server installation it works on.
 const std::set<std::string, std::less<>> kGlobalOptions = {"settings", "server-root", "mysql-dir"};
@@ -19,7 +23,7 @@ std::vector<const Command*> AllCommands() {
                            InstallCommands(), ProcessCommands(), ZoneProcessCommands(), AddressCommands(),
                            ManifestCommands(), ConsistencyCommands(), UpdateCommands(), PatchCommands(),
                            DbCommands(), ToolCommands(), HistoryCommands(),
-                           ServiceCommands(), ScheduleCommands()}) {
+                           ServiceCommands(), ScheduleCommands(), NotifyCommands()}) {
     for (const Command& command : group) all.push_back(&command);
   }
   return all;
@@ -125,7 +129,12 @@ int RunVelkarnCtl(const std::vector<std::string>& arguments, const std::string& 
   CtlContext context{line, settingsPath, networkSettingsPath, ReadNamedSettingsFile(settingsPath), in, out, err};
   if (auto root = line.Option("server-root")) context.settings.serverRoot = *root;
   if (auto mySql = line.Option("mysql-dir")) context.settings.mySqlDir = *mySql;
-  return command->run(context, positionals);
+  ConfigureNotifications(context.settings.notifyUrl, NotifyFormatFrom(context.settings.notifyFormat));
+  const int exitCode = command->run(context, positionals);
+  // What the command queued (a zone given up by zone-watch) goes out before the program
+  // ends, unless the service doesn't answer soon.
+  FlushNotifications(kNotifyFlushLimit);
+  return exitCode;
 }
 
 }  // namespace velkarn::ctl

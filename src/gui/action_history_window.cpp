@@ -14,7 +14,7 @@ namespace {
 using Words = std::pair<std::string_view, const char*>;
 
 // The record's words as the window shows them.
-constexpr std::array<Words, 17> kActionNames = {{
+constexpr std::array<Words, 18> kActionNames = {{
     {"start", "启动"},
     {"stop", "停止"},
     {"restart", "监控重启"},
@@ -32,6 +32,7 @@ constexpr std::array<Words, 17> kActionNames = {{
     {"web-stop", "停止Web服务"},
     {"schedule-restart", "计划重启"},
     {"maintenance", "计划维护"},
+    {"notify", "发送通知"},
 }};
 constexpr std::array<Words, 4> kOutcomeNames = {
     {{"done", "完成"}, {"refused", "拒绝"}, {"failed", "失败"}, {"skipped", "跳过"}}};

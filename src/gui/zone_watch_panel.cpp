@@ -5,6 +5,7 @@
 #include <map>
 
 #include "gui/window_operation_host.h"
+#include "net/notifier.h"
 #include "platform/named_lock.h"
 
 namespace velkarn {
@@ -77,6 +78,11 @@ bool ZoneWatchPanel::FollowServiceWatch() {
 void ZoneWatchPanel::Look(PollingThread& thread) {
   const ServerLayout layout = links_.settings.Layout();
   const bool serviceWatching = FollowServiceWatch();
+  // MySQL that stops by itself is told by whoever watches: the service while it runs.
+  if (const std::optional<std::string> stopped = mySqlStops_.Look(links_.programDirectory);
+      stopped && !serviceWatching) {
+    Notify({"mysql-stopped", "", *stopped});
+  }
   const std::optional<ZoneWatchLook> look = watch_->Look(layout);
   if (!look) return;
   ShowStates(look->states);

@@ -21,6 +21,7 @@
 #include "platform/window_system.h"
 #include "gui/service_page.h"
 #include "gui/zone_list_view.h"
+#include "process/mysql_stop_watch.h"
 #include "process/zone_watch.h"
 #include "settings/named_settings.h"
 
@@ -80,6 +81,7 @@ class ZoneWatchPanel {
   std::map<std::string, std::string> restartNotes_;
   std::vector<std::string> serviceWatched_;  // the service's zones at the last look
   std::atomic<bool> serviceWatching_ = false;
+  MySqlStopWatch mySqlStops_;  // touched by the looks' worker only
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

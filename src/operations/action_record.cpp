@@ -15,7 +15,7 @@ constexpr std::string_view kMask = "***";
 constexpr std::string_view kFilePrefix = "velkarn-";
 constexpr std::string_view kFileSuffix = ".log";
 
-constexpr std::array<std::pair<RecordedActionKind, std::string_view>, 17> kActionWords = {{
+constexpr std::array<std::pair<RecordedActionKind, std::string_view>, 18> kActionWords = {{
     {RecordedActionKind::Start, "start"},
     {RecordedActionKind::Stop, "stop"},
     {RecordedActionKind::Restart, "restart"},
@@ -33,6 +33,7 @@ constexpr std::array<std::pair<RecordedActionKind, std::string_view>, 17> kActio
     {RecordedActionKind::WebStop, "web-stop"},
     {RecordedActionKind::ScheduledRestart, "schedule-restart"},
     {RecordedActionKind::Maintenance, "maintenance"},
+    {RecordedActionKind::Notify, "notify"},
 }};
 
 // The fields in the order a line holds them.

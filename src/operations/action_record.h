@@ -18,7 +18,7 @@ namespace velkarn {
 
 enum class RecordedActionKind {
   Start, Stop, Restart, GiveUp, Install, Deploy, DeployDatabase, Backup, Restore, PatchBuild, Update,
-  MySqlStart, MySqlStop, WebStart, WebStop, ScheduledRestart, Maintenance,
+  MySqlStart, MySqlStop, WebStart, WebStop, ScheduledRestart, Maintenance, Notify,
 };
 
 // The fixed English word of the file: "start", "give-up", "deploy-db", "mysql-start", …

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "net/notifier.h"
 #include "operations/action_record_file.h"
 #include "platform/processes.h"
 #include "util/gbk_text.h"
@@ -154,7 +155,15 @@ std::optional<ZoneWatchReport> ZoneWatch::Act(const ServerLayout& layout, const 
     std::lock_guard lock(mutex_);
     if (!supervisor_.Confirm(step.decision)) return std::nullopt;
   }
-  return step.decision.action == WatchAction::Restart ? Restart(layout, step, host) : GiveUp(layout, step, host);
+  ZoneWatchReport report =
+      step.decision.action == WatchAction::Restart ? Restart(layout, step, host) : GiveUp(layout, step, host);
+  // Nobody may be watching: a zone given up or a restart that failed is sent on.
+  if (report.action == WatchAction::GiveUp) {
+    Notify({"give-up", report.section, report.text});
+  } else if (!report.outcome.result.IsDone()) {
+    Notify({"restart-failed", report.section, report.text});
+  }
+  return report;
 }
 
 void ZoneWatch::Withdraw(const ZoneWatchStep& step) {

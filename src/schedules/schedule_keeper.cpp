@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "net/notifier.h"
 #include "operations/action_record_file.h"
 
 namespace velkarn {
@@ -55,6 +56,7 @@ std::vector<ScheduleOutcome> ScheduleKeeper::Look(OperationHost& host) {
       state.text = text;
       book_.SaveState(schedule.id, state);
       RecordSkippedAction(RecordedKind(schedule.kind), "", text);
+      Notify({"schedule-skipped", "", text});
       continue;
     }
     due.emplace_back(schedule, run);
@@ -98,6 +100,7 @@ ScheduleOutcome ScheduleKeeper::RunOne(const Schedule& schedule, OperationHost& 
   RecordAction(RecordedKind(schedule.kind), "", OperationResult{report.result.outcome, outcome.text, {}, {}});
   // The state is read again: a look of this keeper may not have written it, but the
   // operator may have changed the schedule meanwhile.
+  if (!report.result.IsDone()) Notify({"schedule-failed", "", outcome.text});
   state = book_.State(schedule.id);
   state.outcome = outcome.outcome;
   state.text = outcome.text;

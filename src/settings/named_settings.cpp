@@ -32,6 +32,8 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"WatchedZones", &NamedSettings::watchedZones},
     {"AutoStartMySql", &NamedSettings::autoStartMySql},
     {"AutoStartZones", &NamedSettings::autoStartZones},
+    {"NotifyUrl", &NamedSettings::notifyUrl},
+    {"NotifyFormat", &NamedSettings::notifyFormat},
 };
 
 }  // namespace
@@ -52,6 +54,7 @@ NamedSettings DefaultNamedSettings() {
   defaults.zoneRestarts = "5";
   defaults.zoneRestartMinutes = "30";
   defaults.autoStartMySql = "0";
+  defaults.notifyFormat = "json";
   return defaults;
 }
 

@@ -33,6 +33,8 @@ struct NamedSettings {
   std::string watchedZones;            // WatchedZones: the watched zones' sections, "1,3"
   std::string autoStartMySql;          // AutoStartMySql: "1" when the zone service starts MySQL
   std::string autoStartZones;          // AutoStartZones: the zones the service starts, in order, "1,3"
+  std::string notifyUrl;               // NotifyUrl: where notifications are POSTed; empty: none
+  std::string notifyFormat;            // NotifyFormat: "json", or "text" for chat robots
 
   ServerLayout Layout() const { return {serverRoot, mySqlDir, databaseBackupDir}; }
 };
@@ -42,7 +44,8 @@ struct NamedSettings {
 // RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
 // archiver. ZoneReadySeconds starts at 60, DatabaseBackupsKept at 5, ZoneRestarts at 5 in
 // ZoneRestartMinutes 30; WatchedZones starts empty. The zone service starts nothing until
-// asked: AutoStartMySql starts at 0, AutoStartZones empty. DatabaseBackupDir starts empty: the
+// asked: AutoStartMySql starts at 0, AutoStartZones empty. NotifyUrl starts empty (no
+// notifications), NotifyFormat at json. DatabaseBackupDir starts empty: the
 // backups then live beside the MySQL folder, wherever MySqlDir (or --mysql-dir) puts it.
 NamedSettings DefaultNamedSettings();
 

@@ -174,6 +174,18 @@ pkill -9 -f "$mine.*1区.*Npcserver.exe"
 sleep 7
 [[ $(lines "$npc1") == 1 ]] || fail "zone 1 was restarted after it was unwatched"
 
+# A schedule set a minute ahead: when the minute comes, the service restarts zone 2 through
+# the zone's stop and start, and its watch, which leaves the zone alone meanwhile, doesn't
+# start it a second time.
+while ((10#$(date +%S) > 50)); do sleep 1; done
+expect 0 schedule add "restart daily $(date -d '+1 minute' +%H:%M) zones=2"
+for _ in $(seq 80); do [[ $(lines "$npc2") == 3 ]] && break; sleep 1; done
+[[ $(lines "$npc2") == 3 ]] || fail "the service did not run the schedule that came due"
+sleep 7
+[[ $(lines "$npc2") == 3 ]] || fail "zone 2's NPC server was started $(lines "$npc2") times after the schedule, expected 3"
+grep -q '"action":"schedule-restart","outcome":"done"' "$app"/history/velkarn-*.log ||
+  fail "the schedule's run is not in the record: $(tail -3 "$app"/history/velkarn-*.log)"
+
 expect 1 service uninstall
 grep -q "正在运行" "$tmp/out" || fail "uninstall of a running service did not say why: $(cat "$tmp/out")"
 begun=$(date +%s%N)
@@ -192,7 +204,7 @@ import glob, json, sys
 lines = [json.loads(line) for path in glob.glob(sys.argv[1] + "/history/velkarn-*.log") for line in open(path, encoding="utf-8")]
 kept = [(e["frontEnd"], e["zone"], e["action"], e["outcome"]) for e in lines if e["action"] in ("mysql-start", "start", "restart", "give-up")]
 expected = [("service", "9", "start", "refused"), ("service", "", "mysql-start", "done"), ("service", "2", "start", "done"), ("service", "3", "start", "failed"),
-            ("service", "1", "start", "done"), ("service", "2", "restart", "done")]
+            ("service", "1", "start", "done"), ("service", "2", "restart", "done"), ("service", "2", "start", "done")]
 assert kept == expected, kept
 PY
 
@@ -205,7 +217,7 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 expect 0 service status
 lines_reach "$mysql_log" 2 || fail "the service did not start MySQL at the boot"
 lines_reach "$npc1" 2 || fail "the service did not start zone 1 at the boot"
-lines_reach "$npc2" 3 || fail "the service did not start zone 2 at the boot"
+lines_reach "$npc2" 4 || fail "the service did not start zone 2 at the boot"
 expect 0 service status
 json_is service running
 
