@@ -1,6 +1,7 @@
 #include "clienttools/patch_zip_packer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "clienttools/patch_archive_writer.h"
