@@ -58,6 +58,7 @@ small_line=$(pack "$data/patch-folder-25m")
 folder="$data/patch-folder-100m"
 files=$(find "$folder" -type f | wc -l)
 ours=() inside=() zip_s=()
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 for ((round = 0; round < rounds; round++)); do
   rm -f "$scratch/patch.zip"
   start=$(now)
@@ -77,14 +78,15 @@ ours_med=$(median "${ours[@]}")
 inside_med=$(median "${inside[@]}")
 zip_med=$(median "${zip_s[@]}")
 echo "Patch packing: a folder of 100 MB in $files files; medians of $rounds interleaved rounds, wall times"
+echo "  $(nproc) hardware threads; load average $load_before before the rounds, $(cut -d' ' -f1 /proc/loadavg) after (other work on the machine slows both sides)"
 printf '  PackFolderToZip under Wine:      %6.2f s  (%s)\n' "$ours_med" "$(megabytes "$(stat -c %s "$scratch/patch.zip")")"
 printf '  baseline: zip -r -6 -q (native)  %6.2f s  (%s)\n' "$zip_med" \
        "$(megabytes "$(stat -c %s "$data/patch-zip-out.zip")")"
-printf '  PackFolderToZip / zip:           %6.2fx  (goal: at most 1.5x)\n' "$(ratio "$ours_med" "$zip_med")"
+printf '  PackFolderToZip / zip:           %6.2fx  (goal: at most 1.0x)\n' "$(ratio "$ours_med" "$zip_med")"
 printf '  the packing alone, inside the program: %.2f s, %.2fx of zip (the rest is starting and ending a Wine process)\n' \
        "$inside_med" "$(ratio "$inside_med" "$zip_med")"
 printf '  peak working set: %s with the 25 MB folder, %s with the 100 MB one' \
        "$(megabytes "$(field peak_working_set "$small_line")")" \
        "$(megabytes "$(field peak_working_set "$large_line")")"
-printf ' (private bytes %s, %s)\n' "$(megabytes "$(field peak_private "$small_line")")" \
+printf ' (private bytes %s, %s; goal: at most 32 MB with the 100 MB one)\n' "$(megabytes "$(field peak_private "$small_line")")" \
        "$(megabytes "$(field peak_private "$large_line")")"

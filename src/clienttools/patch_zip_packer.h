@@ -2,8 +2,10 @@
 // Packs a folder into a new ZIP archive the way the old client patches were packed: every
 // file and folder below it, named relative to it (so the archive keeps the folder's own
 // layout, without the folder's name in front), GBK names with "/" between the parts and
-// without the UTF-8 flag, deflated at level 6. Files are streamed in pieces, so memory use
-// does not grow with their size.
+// without the UTF-8 flag, deflated at level 6. Files are read in pieces of at most 512 KiB
+// and deflated on every hardware thread while the archive is written in order
+// (clienttools/patch_deflate_pipeline.h), so memory use grows neither with the folder nor
+// with its largest file.
 
 #include <string>
 

@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "clienttools/patch_builder.h"
+#include "clienttools/patch_pack_piece.h"
 #include "clienttools/patch_test_files.h"
 #include "clienttools/patch_zip_packer.h"
 #include "deploy/directory_link.h"
+#include "deploy/held_open_file.h"
 #include "deploy/package_service_client.h"
 #include "packages/zip_extraction.h"
 #include "deploy/zip_fixture.h"
@@ -458,27 +463,68 @@ TEST_F(PatchBuildTest, APatchThatCantBeWrittenIsToldAndLeavesNoPatchFile) {
   EXPECT_EQ(ReadFixtureFile(Output("345") + "\\keep.txt"), "kept");
 }
 
-// Files larger than what is deflated in memory are streamed; both kinds, a deflated file
-// larger than the archive's gathered writes, an empty file and an empty folder come back
-// byte for byte, with the progress reaching 100.
+// Files of every size the packer cuts differently: empty, tiny, just under, at and over one
+// piece, several pieces of text and of noise (a file's pieces form one deflate stream),
+// and many small files sharing the threads' batches; with an empty folder, all come back
+// byte for byte in the folder's order, with the progress reaching 100.
 TEST(PatchPackerTest, LargeSmallAndEmptyFilesComeBackByteForByte) {
   testing::ScratchDirectory scratch("patch-packer");
   const std::string folder = scratch / "folder";
-  for (const char* name : {"folder", "folder\\sub", "folder\\empty"}) MakeFixtureDirectory(scratch / name);
-  WriteFixtureFile(folder + "\\large.bin", Bytes(9 << 20));
-  WriteFixtureFile(folder + "\\noise.bin", NoiseBytes(3 << 20));
-  WriteFixtureFile(folder + "\\sub\\small.txt", "small");
-  WriteFixtureFile(folder + "\\sub\\nothing.dat", "");
+  for (const char* name : {"folder", "folder\\many", "folder\\sub", "folder\\empty"}) MakeFixtureDirectory(scratch / name);
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"edge-1.bin", NoiseBytes(kPackPieceBytes - 1)},
+      {"edge-2.bin", NoiseBytes(kPackPieceBytes)},
+      {"edge-3.bin", Bytes(kPackPieceBytes + 1)},
+      {"large.bin", Bytes(9 << 20)},
+      {"noise.bin", NoiseBytes(3 << 20)},
+      {"sub\\nothing.dat", ""},
+      {"sub\\one.dat", "1"},
+      {"sub\\small.txt", "small"},
+  };
+  std::vector<StoredEntry> expected = {{"edge-1.bin"}, {"edge-2.bin"}, {"edge-3.bin"}, {"empty/"},
+                                       {"large.bin"},  {"many/"}};
+  for (const auto& [name, bytes] : files) WriteFixtureFile(folder + "\\" + name, bytes);
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "file" + std::to_string(1000 + i) + ".dat";
+    WriteFixtureFile(folder + "\\many\\" + name, i % 3 == 0 ? NoiseBytes(i * 97) : Bytes(i * 131));
+    expected.push_back({"many/" + name});
+  }
+  for (const char* name : {"noise.bin", "sub/", "sub/nothing.dat", "sub/one.dat", "sub/small.txt"}) {
+    expected.push_back({name});
+  }
   testing::RecordingHost host;
   ASSERT_TRUE(PackFolderToZip(folder, scratch / "packed.zip", host).IsDone());
   EXPECT_EQ(host.log.back(), "progress 100/100");
 
-  const std::vector<StoredEntry> expected = {{"empty/"}, {"large.bin"}, {"noise.bin"}, {"sub/"}, {"sub/nothing.dat"},
-                                             {"sub/small.txt"}};
   EXPECT_EQ(testing::StoredEntries(scratch / "packed.zip"), expected);
   ASSERT_TRUE(ExtractZipArchive(scratch / "packed.zip", scratch / "unpacked", host).result.IsDone());
   EXPECT_EQ(FilesBelow(scratch / "unpacked"), FilesBelow(folder));
   EXPECT_TRUE(PathExists(scratch / "unpacked\\empty"));
+}
+
+// A file that can't be read stops the packing wherever it lies, while other files are
+// being deflated: the result names it with the system's reason, and no archive is left.
+TEST(PatchPackerTest, AFileThatCantBeReadStopsThePackingAndLeavesNoArchive) {
+  const char* const held[] = {"a.bin", "many\\file1150.dat", "many\\file1299.dat", "z.bin"};
+  for (const char* name : held) {
+    SCOPED_TRACE(name);
+    testing::ScratchDirectory scratch("patch-packer-unreadable");
+    const std::string folder = scratch / "folder";
+    for (const char* sub : {"folder", "folder\\many"}) MakeFixtureDirectory(scratch / sub);
+    WriteFixtureFile(folder + "\\a.bin", NoiseBytes(2 << 20));
+    for (int i = 0; i < 300; ++i) WriteFixtureFile(folder + "\\many\\file" + std::to_string(1000 + i) + ".dat", Bytes(20000));
+    WriteFixtureFile(folder + "\\z.bin", NoiseBytes(3 << 20));
+    testing::HeldOpenFile holding(folder + "\\" + name);
+    testing::RecordingHost host;
+    const OperationResult result = PackFolderToZip(folder, scratch / "packed.zip", host);
+    EXPECT_EQ(result.outcome, OperationOutcome::Failed);
+    EXPECT_EQ(result.reason, "无法读取文件");
+    EXPECT_EQ(result.path, folder + "\\" + name);
+    // ERROR_SHARING_VIOLATION, as the reading thread saw it.
+    EXPECT_TRUE(result.systemError.ends_with("(32)")) << result.systemError;
+    EXPECT_FALSE(PathExists(scratch / "packed.zip"));
+    EXPECT_NE(host.log.back(), "progress 100/100");
+  }
 }
 
 // What a writer killed while the working folder filled left behind is never packed; files

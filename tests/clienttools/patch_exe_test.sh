@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds client patches with the real velkarnctl.exe: the DLL packages served with a signed
 # manifest by the package service, the source patch and the server root on drive D: of the
-# emulator, the 898 patch packed by the RAR stand-in. Each patch is unpacked with the
-# system's own unzip and compared with the source patch unpacked and its DLL package
-# unpacked over it.
+# emulator, the 898 patch packed by the RAR stand-in. Each patch is tested with the
+# system's own unzip, unpacked with it and compared with the source patch unpacked and its
+# DLL package unpacked over it.
 # Usage: patch_exe_test.sh VELKARNCTL.EXE RAR.EXE wine-run --state DIR ...
 set -u
 exe=$1
@@ -47,6 +47,7 @@ same_patch() {
   rm -rf "$tmp/want" "$tmp/got"
   unpack "$source_folder/原补丁.zip" "$tmp/want"
   unpack "$tmp/svc/root/dll-$version.zip" "$tmp/want"
+  unzip -tq "$root/WEB/${version}patch.zip" >"$tmp/test" || { fail "unzip -t of the $version patch"; cat "$tmp/test"; }
   unpack "$root/WEB/${version}patch.zip" "$tmp/got"
   diff -r "$tmp/want" "$tmp/got" >"$tmp/diff" || { fail "the $version patch differs"; cat "$tmp/diff"; }
   [[ $(cat "$tmp/got/ini/version.dat") == "$version DLL version"* ]] || fail "the $version DLL did not win"
@@ -63,13 +64,14 @@ for _ in $(seq 100); do [[ -s $tmp/svc/port ]] && break; sleep 0.1; done
 python3 "$here/patch_packages_fixture.py" "$tmp/svc" || fail "patch_packages_fixture.py"
 port=$(cat "$tmp/svc/port")
 
-# The server root and a source patch with GBK names, a file the DLL packages replace and
-# one larger than a read; and a source patch without its "ini" folder, which a build
-# refuses, with a file of its own.
+# The server root and a source patch with GBK names, a file the DLL packages replace, one
+# larger than a read and files of every size the packer cuts differently (empty, tiny, a
+# piece of 512 KiB, several pieces of noise and of text, many small ones); and a source
+# patch without its "ini" folder, which a build refuses, with a file of its own.
 mkdir -p "$root/config" "$root/Tool" "$root/WEB" "$source_folder" "$rar_folder"
 cp "$rar_standin" "$rar_folder/Rar.exe"
 python3 - "$source_folder/原补丁.zip" "$source_folder/无ini.zip" <<'PY'
-import os, sys, zipfile
+import os, random, sys, zipfile
 class Gbk(zipfile.ZipInfo):
     def _encodeFilenameFlags(self):
         return self.filename.encode("gbk"), self.flag_bits & ~0x800
@@ -79,9 +81,19 @@ def write(path, files):
             entry = Gbk(name, (2026, 1, 2, 3, 4, 6))
             entry.compress_type = zipfile.ZIP_DEFLATED
             z.writestr(entry, data)
+rng = random.Random(25)
+def text(size):
+    words = [bytes(rng.choice(b"abcdefghij") for _ in range(rng.randint(2, 8))) for _ in range(300)]
+    out = bytearray()
+    while len(out) < size:
+        out += rng.choice(words) + b" "
+    return bytes(out[:size])
+sizes = [("sizes/empty.dat", b""), ("sizes/one.dat", b"1"), ("sizes/piece.bin", rng.randbytes(512 * 1024)),
+         ("sizes/noise.bin", rng.randbytes(3 * 1024 * 1024 + 7)), ("sizes/text.txt", text(6 * 1024 * 1024 + 3))]
+sizes += [(f"sizes/small/f{i:03d}.dat", rng.randbytes(i * 151) if i % 2 else text(i * 173)) for i in range(200)]
 write(sys.argv[1], (("ini/", b""), ("ini/version.dat", b"source version\r\n"),
                     ("ini/界面.ini", "[界面]\r\n".encode("gbk")), ("data/地图/map1.dmap", os.urandom(300 * 1024)),
-                    ("Readme.txt", b"source readme"), ("empty/", b"")))
+                    ("Readme.txt", b"source readme"), ("empty/", b"")) + tuple(sizes))
 write(sys.argv[2], (("Readme.txt", b"no ini here"), ("stale/旧.dll", b"from a refused source")))
 PY
 settings() {  # settings FILE MANIFEST RAR
@@ -107,8 +119,13 @@ contains "$tmp/out" '"patch"'
 [[ ! -e $root/Tool/补丁 ]] || fail "the working folder stayed"
 # Entry by entry: the source patch and the 345 DLL package, nothing of the refused source.
 unzip -Z1 "$root/WEB/345patch.zip" | iconv -f GBK -t UTF-8 >"$tmp/entries"
-printf '%s\n' DLL/ DLL/Graphic.dll Readme.txt data/ data/地图/ data/地图/map1.dmap data/地图/新地图.dmap \
-  empty/ ini/ ini/version.dat ini/补丁说明.ini ini/界面.ini >"$tmp/want-entries"
+{
+  printf '%s\n' DLL/ DLL/Graphic.dll Readme.txt data/ data/地图/ data/地图/map1.dmap data/地图/新地图.dmap \
+    empty/ ini/ ini/version.dat ini/补丁说明.ini ini/界面.ini sizes/ sizes/empty.dat sizes/noise.bin sizes/one.dat \
+    sizes/piece.bin sizes/small/
+  printf 'sizes/small/f%03d.dat\n' {0..199}
+  printf '%s\n' sizes/text.txt
+} >"$tmp/want-entries"
 diff "$tmp/want-entries" "$tmp/entries" >"$tmp/diff" || { fail "the 345 patch's entries differ"; cat "$tmp/diff"; }
 
 # A DLL package that fails its check: the package is named, no patch is made and the
