@@ -30,6 +30,7 @@ int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
         {"ManifestPublicKey", JsonText(s.manifestPublicKey)},
         {"RarProgramPath", JsonText(s.rarProgramPath)},
         {"ZoneReadySeconds", JsonText(s.zoneReadySeconds)},
+        {"ZoneStopSeconds", JsonText(s.zoneStopSeconds)},
         {"DatabaseBackupsKept", JsonText(s.databaseBackupsKept)},
         {"DatabaseBackupDir", JsonText(DatabaseBackupFolder(layout))}}},
       {"networkSettingsFile", JsonText(context.networkSettingsPath)},

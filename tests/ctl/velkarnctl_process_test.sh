@@ -150,7 +150,7 @@ steps_are MySQL:ready AccServer:ready MsgServer:ready NpcServer:started
 listens "$acc_port" || fail "zone 3's account server does not listen on $acc_port"
 listens "$msg_port" || fail "zone 3's message server does not listen on $msg_port"
 expect 0 zone-stop 3
-steps_are NpcServer:ended MsgServer:ended AccServer:ended
+steps_are NpcServer:closed MsgServer:closed AccServer:closed
 running MsgServer.exe && fail "zone 3's message server still runs after zone-stop"
 running mysqld-nt.exe || fail "zone-stop 3 ended MySQL"
 
