@@ -164,6 +164,14 @@ class ZoneStartStopTest : public ::testing::Test {
     return program;
   }
 
+  // A program is asked to close through its window, which shows a moment after its start.
+  static void WaitForWindows(const std::vector<std::uint32_t>& ids) {
+    for (const std::uint32_t id : ids) {
+      for (int wait = 0; wait < 100 && FindProcessWindow(id) == 0; ++wait) Sleep(100);
+      ASSERT_NE(FindProcessWindow(id), 0u) << "the window of " << id << " never showed";
+    }
+  }
+
   std::uint32_t StartedId(const std::string& program) {
     const auto lines = WaitForStartLines(StartLogOf(program), 1);
     return lines.empty() ? 0 : lines[0].processId;
@@ -330,6 +338,7 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
   const std::vector<std::uint32_t> ones = {StartedId(zone1.npc), StartedId(zone1.msg), StartedId(zone1.acc)};
   const std::vector<std::uint32_t> others = {StartedId(zone10.acc), StartedId(zone10.msg), StartedId(zone10.npc),
                                              StartedId(outside)};
+  ASSERT_NO_FATAL_FAILURE(WaitForWindows(ones));
 
   RecordingHost declined;
   const ZoneProcessesReport kept = StopZoneProcesses(layout_, "1", kDefaultZoneStopSeconds, declined);
@@ -388,11 +397,7 @@ TEST_F(ZoneStartStopTest, AProgramThatIgnoresTheRequestOrAsksAQuestionIsEndedAft
     ASSERT_TRUE(platform::StartProgram(program, "", ContainingDirectory(program))) << program;
   }
   const std::vector<std::uint32_t> ids = {StartedId(zone.npc), StartedId(zone.msg), StartedId(zone.acc)};
-  // Each must have its window before it can be asked to close it.
-  for (const std::uint32_t id : ids) {
-    for (int wait = 0; wait < 100 && FindProcessWindow(id) == 0; ++wait) Sleep(100);
-    ASSERT_NE(FindProcessWindow(id), 0u) << "the window of " << id << " never showed";
-  }
+  ASSERT_NO_FATAL_FAILURE(WaitForWindows(ids));
 
   SleepingHost host;
   host.agree = true;
