@@ -22,6 +22,7 @@
 #include "platform/processes.h"
 #include "platform/tcp_probe.h"
 #include "process/process_names.h"
+#include "process/graceful_stop.h"
 #include "process/server_services.h"
 #include "process/zone_start_stop.h"
 #include "schedules/schedule_run.h"
@@ -109,7 +110,7 @@ bool StartEverything(const ServerLayout& layout, WaitingHost& host) {
 double PartsOneByOne(const ServerLayout& layout, WaitingHost& host) {
   double microseconds = 0;
   for (int zone = 1; zone <= kZones; ++zone) {
-    microseconds += velkarn::bench::ElapsedMicroseconds([&] { StopZoneProcesses(layout, std::to_string(zone), host); });
+    microseconds += velkarn::bench::ElapsedMicroseconds([&] { StopZoneProcesses(layout, std::to_string(zone), kDefaultZoneStopSeconds, host); });
   }
   microseconds += velkarn::bench::ElapsedMicroseconds([&] { StopMySql(host); });
   DatabaseBackupOptions options;
@@ -152,11 +153,11 @@ int main() {
     // A new second for the next backups' names.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     maintenance.push_back(velkarn::bench::ElapsedMicroseconds([&] {
-                            allDone = RunSchedule(schedule, {layout, kReadiness, {}}, host).result.IsDone() && allDone;
+                            allDone = RunSchedule(schedule, {layout, kReadiness, {}, kDefaultZoneStopSeconds}, host).result.IsDone() && allDone;
                           }) /
                           1e6);
   }
-  for (int zone = 1; zone <= kZones; ++zone) StopZoneProcesses(layout, std::to_string(zone), quiet);
+  for (int zone = 1; zone <= kZones; ++zone) StopZoneProcesses(layout, std::to_string(zone), kDefaultZoneStopSeconds, quiet);
   while (TerminateOneByName(kMySqlProcessName)) {
   }
   RemoveDirectoryTree(folder);

@@ -90,7 +90,7 @@ int Place(const std::string& folder, int zones) {
 int Spend(const std::string& folder, int seconds, bool watching) {
   const ServerLayout layout = LayoutIn(folder);
   const std::vector<WatchedPrograms> zones = ReadWatchedPrograms(layout);
-  ZoneWatch watch(RestartLimit{}, {60, LoopbackPortProbe()});
+  ZoneWatch watch(RestartLimit{}, {60, LoopbackPortProbe()}, kDefaultZoneStopSeconds);
   for (const WatchedPrograms& zone : zones) watch.SetWatched(zone.section, true);
   OperationGate gate;
   SilentHost zoneHost;
@@ -124,7 +124,7 @@ int End(const std::string& folder) {
   const ServerLayout layout = LayoutIn(folder);
   // The stop asks before it ends anything; the benchmark's own zones may go.
   SilentHost host(true);
-  for (const WatchedPrograms& zone : ReadWatchedPrograms(layout)) StopZoneProcesses(layout, zone.section, host);
+  for (const WatchedPrograms& zone : ReadWatchedPrograms(layout)) StopZoneProcesses(layout, zone.section, kDefaultZoneStopSeconds, host);
   return 0;
 }
 

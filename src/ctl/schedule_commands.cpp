@@ -93,7 +93,8 @@ int RunCommand(CtlContext& context, const std::vector<std::string>& positionals)
                          [&settings] {
                            return ScheduleRunLinks{settings.Layout(),
                                                    {ZoneReadySecondsFrom(settings.zoneReadySeconds), LoopbackPortProbe()},
-                                                   {}};
+                                                   {},
+                                                   ZoneStopSecondsFrom(settings.zoneStopSeconds)};
                          }});
   const std::optional<ScheduleOutcome> outcome = keeper.RunNow(ScheduleId(positionals[0]).value_or(0), host);
   if (!outcome) {

@@ -94,7 +94,8 @@ ScheduleKeeperLinks ServiceScheduleLinks(const std::string& settingsPath, ZoneSe
             const NamedSettings settings = ReadNamedSettingsFile(settingsPath);
             return ScheduleRunLinks{settings.Layout(),
                                     {ZoneReadySecondsFrom(settings.zoneReadySeconds), LoopbackPortProbe()},
-                                    [&service](const std::string& section) { service.Disarm(section); }};
+                                    [&service](const std::string& section) { service.Disarm(section); },
+                                    ZoneStopSecondsFrom(settings.zoneStopSeconds)};
           }};
 }
 

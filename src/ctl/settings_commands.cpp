@@ -31,6 +31,7 @@ int ShowSettings(CtlContext& context, const std::vector<std::string>&) {
         {"ManifestPublicKey", JsonText(s.manifestPublicKey)},
         {"RarProgramPath", JsonText(s.rarProgramPath)},
         {"ZoneReadySeconds", JsonText(s.zoneReadySeconds)},
+        {"ZoneStopSeconds", JsonText(s.zoneStopSeconds)},
         {"DatabaseBackupsKept", JsonText(s.databaseBackupsKept)},
         {"DatabaseBackupDir", JsonText(DatabaseBackupFolder(layout))},
         {"NotifyUrl", JsonText(s.notifyUrl.empty() ? std::string() : ShownNotifyAddress(s.notifyUrl))},

@@ -49,7 +49,9 @@ int ZoneStartCommand(CtlContext& context, const std::vector<std::string>& positi
 
 int ZoneStopCommand(CtlContext& context, const std::vector<std::string>& positionals) {
   ConsoleHost host(context.err);
-  return Finish(context, StopZoneProcesses(context.Layout(), positionals[0], host), host);
+  const auto seconds = NumberOption(context, "timeout", 1, ZoneStopSecondsFrom(context.settings.zoneStopSeconds));
+  if (!seconds) return kUsageExitCode;
+  return Finish(context, StopZoneProcesses(context.Layout(), positionals[0], *seconds, host), host);
 }
 
 Json WatchReportJson(const ZoneWatchReport& report) {
@@ -81,7 +83,8 @@ int ZoneWatchCommand(CtlContext& context, const std::vector<std::string>& positi
 
   const NamedSettings& settings = context.settings;
   ZoneWatch watch(RestartLimitFrom(settings.zoneRestarts, settings.zoneRestartMinutes),
-                  {ZoneReadySecondsFrom(settings.zoneReadySeconds), LoopbackPortProbe()});
+                  {ZoneReadySecondsFrom(settings.zoneReadySeconds), LoopbackPortProbe()},
+                  ZoneStopSecondsFrom(settings.zoneStopSeconds));
   for (const std::string& section : sections) watch.SetWatched(section, true);
   std::map<std::string, ZoneRunState> shown;
   const auto showStates = [&](const ZoneRunStates& states) {
@@ -146,8 +149,10 @@ const std::array<Command, 3> kCommands = {{
      "按端口就绪启动该区：MySQL 的 SqlDBPort 通后启动 Acc，AccPort 通后启动 Msg，Msg 端口通后启动 Npc；"
      "每道等待最多 N 秒（默认取 ZoneReadySeconds）",
      1, {"timeout"}, {}, ZoneStartCommand},
-    {{"zone-stop"}, "<区号>",
-     "按 Npc、Msg、Acc 的顺序结束该区的进程，只结束程序文件在该区目录下的进程", 1, {}, {}, ZoneStopCommand},
+    {{"zone-stop"}, "<区号> [--timeout N]",
+     "按 Npc、Msg、Acc 的顺序请该区的进程关闭窗口，N 秒内（默认取 ZoneStopSeconds）未退出的结束掉；"
+     "只动程序文件在该区目录下的进程",
+     1, {"timeout"}, {}, ZoneStopCommand},
     {{"zone-watch"}, "<区号[,区号…]> [--seconds N] [--interval-ms N]",
      "监控这些区：程序全部运行后，意外退出的程序按端口就绪重启，ZoneRestartMinutes 分钟内超过 ZoneRestarts 次"
      "则停止该区；N 秒后结束（0 或不给：直到全部放弃）",

@@ -109,7 +109,9 @@ void ServicePage::StopZone(const CurrentZone& zone) {
   WithTurn([this, section = zone.sectionName](OperationHost& host) {
     if (beforeZoneStop) beforeZoneStop(section);
     ShowNotes(true);
-    TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section, host), "该区已停止", host);
+    TellZoneOutcome(StopZoneProcesses(links_.settings.Layout(), section,
+                                      ZoneStopSecondsFrom(links_.settings.zoneStopSeconds), host),
+                    "该区已停止", host);
   });
 }
 

@@ -51,7 +51,8 @@ void ZoneWatchPanel::Begin() {
   const NamedSettings& settings = links_.settings;
   watch_ = std::make_unique<ZoneWatch>(RestartLimitFrom(settings.zoneRestarts, settings.zoneRestartMinutes),
                                        ZoneReadiness{ZoneReadySecondsFrom(settings.zoneReadySeconds),
-                                                     LoopbackPortProbe()});
+                                                     LoopbackPortProbe()},
+                                       ZoneStopSecondsFrom(settings.zoneStopSeconds));
   for (const std::string& section : WatchedZonesFromText(settings.watchedZones)) watch_->SetWatched(section, true);
   looks_ = std::make_unique<PollingThread>(kZoneWatchIntervalMs, [this](PollingThread& thread) { Look(thread); });
 }

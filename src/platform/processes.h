@@ -57,6 +57,14 @@ bool OpenWithShell(const std::string& target);
 // Ends a process by id with the given exit code; false when it can't be opened or ended.
 bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode);
 
+// Whether the process of that id still runs: false once it has ended, even while a handle
+// keeps it listed. A process that may not be opened counts as running.
+bool ProcessIdRunning(std::uint32_t processId);
+
+// Posts WM_CLOSE to each top-level window of the process and returns at once: a program
+// that hangs, or shows a question, can't hold the caller. The number of windows posted to.
+int PostCloseToWindowsOf(std::uint32_t processId);
+
 // A top-level window of any process; 0 stands for none.
 using WindowId = std::uintptr_t;
 

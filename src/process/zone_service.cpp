@@ -112,11 +112,13 @@ std::vector<ServiceNote> ZoneService::Boot() {
 
 void ZoneService::FollowWatchSettings(const NamedSettings& settings) {
   const std::string limitsText =
-      settings.zoneRestarts + "," + settings.zoneRestartMinutes + "," + settings.zoneReadySeconds;
+      settings.zoneRestarts + "," + settings.zoneRestartMinutes + "," + settings.zoneReadySeconds + "," +
+      settings.zoneStopSeconds;
   if (!watch_ || limitsText != watchLimitsText_) {
     watch_ = std::make_unique<ZoneWatch>(RestartLimitFrom(settings.zoneRestarts, settings.zoneRestartMinutes),
                                          ZoneReadiness{ZoneReadySecondsFrom(settings.zoneReadySeconds),
-                                                       LoopbackPortProbe()});
+                                                       LoopbackPortProbe()},
+                                         ZoneStopSecondsFrom(settings.zoneStopSeconds));
     watchLimitsText_ = limitsText;
   }
   const std::vector<std::string> wanted = WatchedZonesFromText(settings.watchedZones);

@@ -186,6 +186,23 @@ class ZoneStart {
   OperationHost& host_;
 };
 
+// The system's processes for the zone stop.
+class SystemProcesses final : public ClosableProcesses {
+ public:
+  int AskToClose(std::uint32_t processId) override { return platform::PostCloseToWindowsOf(processId); }
+  bool Running(std::uint32_t processId) override { return platform::ProcessIdRunning(processId); }
+  bool End(std::uint32_t processId) override { return platform::TerminateProcessById(processId, 0); }
+};
+
+const char* StepState(StopOutcome outcome) {
+  switch (outcome) {
+    case StopOutcome::Closed: return "closed";
+    case StopOutcome::Ended: return "ended";
+    case StopOutcome::NotEnded: break;
+  }
+  return "not-ended";
+}
+
 ZoneProcessesReport Told(OperationHost& host, ZoneProcessesReport report, const char* title) {
   report.result = Report(host, std::move(report.result), title);
   return report;
@@ -196,8 +213,8 @@ ZoneProcessesReport Told(OperationHost& host, ZoneProcessesReport report, const 
 std::string DescribeZoneSteps(const std::vector<ZoneProgramStep>& steps) {
   static const std::pair<std::string_view, const char*> kStateWords[] = {
       {"ready", "已就绪"},           {"started", "已启动"},        {"running", "已在运行"},
-      {"ended", "已结束"},           {"not-ended", "未能结束"},    {"timed-out", "等待就绪超时"},
-      {"port-taken", "端口已被占用"}, {"exited", "启动后已退出"}};
+      {"closed", "已关闭"},          {"ended", "已结束"},          {"not-ended", "未能结束"},
+      {"timed-out", "等待就绪超时"}, {"port-taken", "端口已被占用"}, {"exited", "启动后已退出"}};
   std::string text;
   for (const ZoneProgramStep& step : steps) {
     std::string words = step.state;
@@ -264,7 +281,8 @@ ZoneProcessesReport StartZoneBehindGates(const ServerLayout& layout, const std::
   return report;
 }
 
-ZoneProcessesReport EndZoneProcesses(const ServerLayout& layout, const std::string& section, OperationHost& host) {
+ZoneProcessesReport EndZoneProcesses(const ServerLayout& layout, const std::string& section, int stopSeconds,
+                                     OperationHost& host) {
   ZoneProcessesReport report;
   const ZoneLookup zone = LookUpZone(layout, section);
   if (zone.refusal) return Told(host, {*zone.refusal, {}}, kStopTitle);
@@ -295,17 +313,17 @@ ZoneProcessesReport EndZoneProcesses(const ServerLayout& layout, const std::stri
     report.result = OperationResult::Refused("已取消停止该区");
     return report;
   }
+  std::vector<ProcessToStop> stopping;
+  for (const ZoneProgramStep& step : report.steps) {
+    stopping.push_back(
+        {step.processId, FileNamePart(step.path) + "（进程号" + std::to_string(step.processId) + "）：" + step.path});
+  }
+  SystemProcesses system;
+  const std::vector<StopOutcome> outcomes = StopGracefully(stopping, stopSeconds, system, host);
   int notEnded = 0;
-  for (ZoneProgramStep& step : report.steps) {
-    const std::string what = FileNamePart(step.path) + "（进程号" + std::to_string(step.processId) + "）：" + step.path;
-    if (platform::TerminateProcessById(step.processId, 0)) {
-      step.state = "ended";
-      host.AppendProgressLine("已结束" + what);
-    } else {
-      step.state = "not-ended";
-      ++notEnded;
-      host.AppendProgressLine("未能结束" + what);
-    }
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    report.steps[i].state = StepState(outcomes[i]);
+    if (outcomes[i] == StopOutcome::NotEnded) ++notEnded;
   }
   if (notEnded > 0) {
     report.result = OperationResult::Failed("有" + std::to_string(notEnded) + "个进程未能结束", "", "");
@@ -325,10 +343,11 @@ ZoneProcessesReport StartZoneWhenReady(const ServerLayout& layout, const std::st
   return report;
 }
 
-ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::string& section, OperationHost& host) {
+ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::string& section, int stopSeconds,
+                                      OperationHost& host) {
   RecordedAction recorded(RecordedActionKind::Stop, section);
   recorded.KeepOut(ZoneRegistry(layout).ReadZoneKey(section, "SqlDBPass"));
-  ZoneProcessesReport report = EndZoneProcesses(layout, section, host);
+  ZoneProcessesReport report = EndZoneProcesses(layout, section, stopSeconds, host);
   report.result = recorded.Finish(std::move(report.result));
   return report;
 }

@@ -3,9 +3,9 @@
 // and stopping them again without touching other zones. The start waits until MySQL
 // accepts connections on the zone's SqlDBPort, starts the account server, waits for its
 // AccPort, starts the message server, waits for the port inside its program file, then
-// starts the NPC server. The stop ends only processes whose program file lies in the
+// starts the NPC server. The stop touches only processes whose program file lies in the
 // zone's own folder, NPC server first, so zones whose programs share the names keep
-// running.
+// running; it asks them to close and ends only those that don't within its limit.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,7 @@
 
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
+#include "process/graceful_stop.h"
 #include "settings/server_layout.h"
 
 namespace velkarn {
@@ -43,7 +44,9 @@ struct ZoneProgramStep {
   std::string path;     // the program file; empty for MySQL
   int port = 0;         // the port its gate waited for; 0 for none
   std::uint32_t processId = 0;
-  // "ready", "started", "running", "ended", "not-ended", "timed-out", "port-taken", "exited"
+  // Starts: "ready", "started", "running", "timed-out", "port-taken", "exited". Stops:
+  // "closed" (ended on its own once asked to close), "ended" (ended by the stop after the
+  // wait, or at once without a window to ask), "not-ended".
   std::string state;
 };
 
@@ -64,10 +67,14 @@ std::string DescribeZoneSteps(const std::vector<ZoneProgramStep>& steps);
 ZoneProcessesReport StartZoneWhenReady(const ServerLayout& layout, const std::string& section,
                                        const ZoneReadiness& readiness, OperationHost& host);
 
-// Ends the zone's NpcServer, MsgServer and AccServer processes, found by the file names of
+// Stops the zone's NpcServer, MsgServer and AccServer processes, found by the file names of
 // the registry's programs and kept only when their program file lies under
-// <ServerRoot>\GameServer\<Dir>\. Asks first, listing them; each ending is a progress
-// line. Done with no steps when none runs (and told so); refused when declined.
-ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::string& section, OperationHost& host);
+// <ServerRoot>\GameServer\<Dir>\. Asks first, listing them; then asks each to close its
+// windows, waits up to `stopSeconds` (callers pass ZoneStopSecondsFrom of the setting
+// ZoneStopSeconds) in the host's pauses, and ends what still runs (StopGracefully). Each
+// step is a progress line. Done with no steps when none runs (and told so); refused when
+// declined; failed when a process could not be ended.
+ZoneProcessesReport StopZoneProcesses(const ServerLayout& layout, const std::string& section, int stopSeconds,
+                                      OperationHost& host);
 
 }  // namespace velkarn

@@ -206,7 +206,7 @@ ZoneWatchReport ZoneWatch::GiveUp(const ServerLayout& layout, const ZoneWatchSte
   host.AppendProgressLine(heading);
   RecordedAction recorded(RecordedActionKind::GiveUp, decision.section);
   recorded.KeepOut(ZoneRegistry(layout).ReadZoneKey(decision.section, "SqlDBPass"));
-  report.outcome = StopZoneProcesses(layout, decision.section, host);
+  report.outcome = StopZoneProcesses(layout, decision.section, stopSeconds_, host);
   recorded.Finish(report.outcome.result);
   report.text = heading;
   if (!report.outcome.steps.empty()) report.text += "\r\n" + DescribeZoneSteps(report.outcome.steps);

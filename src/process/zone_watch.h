@@ -84,7 +84,9 @@ struct ZoneWatchLook {
 
 class ZoneWatch {
  public:
-  ZoneWatch(RestartLimit limit, ZoneReadiness readiness) : supervisor_(limit), readiness_(std::move(readiness)) {}
+  // A zone given up is stopped with `stopSeconds` for its programs to close.
+  ZoneWatch(RestartLimit limit, ZoneReadiness readiness, int stopSeconds)
+      : supervisor_(limit), readiness_(std::move(readiness)), stopSeconds_(stopSeconds) {}
 
   void SetWatched(const std::string& section, bool watched);
   bool IsWatched(const std::string& section) const;
@@ -116,6 +118,7 @@ class ZoneWatch {
   mutable std::mutex mutex_;  // guards the supervisor
   ZoneSupervisor supervisor_;
   ZoneReadiness readiness_;
+  int stopSeconds_;
   ZoneProgramFinder finder_;  // used by Look only
 };
 

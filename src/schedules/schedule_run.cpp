@@ -104,7 +104,7 @@ class Run {
  private:
   bool StopZone(const std::string& section) {
     if (links_.beforeZoneStop) links_.beforeZoneStop(section);
-    const ZoneProcessesReport stop = StopZoneProcesses(links_.layout, section, host_);
+    const ZoneProcessesReport stop = StopZoneProcesses(links_.layout, section, links_.stopSeconds, host_);
     if (!stop.result.IsDone()) {
       report_.notDone.push_back(section + "区未能停止：" + DescribeResult(stop.result));
       return false;

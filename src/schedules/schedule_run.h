@@ -15,6 +15,7 @@
 
 #include "operations/operation_host.h"
 #include "operations/operation_result.h"
+#include "process/graceful_stop.h"
 #include "process/zone_start_stop.h"
 #include "schedules/schedule.h"
 #include "settings/server_layout.h"
@@ -26,6 +27,8 @@ struct ScheduleRunLinks {
   ZoneReadiness readiness;
   // Called before a zone is stopped, so that a watch doesn't restart it meanwhile.
   std::function<void(const std::string& section)> beforeZoneStop;
+  // How long a zone's programs are given to close when asked (ZoneStopSeconds).
+  int stopSeconds = kDefaultZoneStopSeconds;
 };
 
 struct ScheduleRunReport {

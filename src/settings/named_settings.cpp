@@ -25,6 +25,7 @@ constexpr std::pair<const char*, std::string NamedSettings::*> kKeys[] = {
     {"ManifestPublicKey", &NamedSettings::manifestPublicKey},
     {"RarProgramPath", &NamedSettings::rarProgramPath},
     {"ZoneReadySeconds", &NamedSettings::zoneReadySeconds},
+    {"ZoneStopSeconds", &NamedSettings::zoneStopSeconds},
     {"DatabaseBackupsKept", &NamedSettings::databaseBackupsKept},
     {"DatabaseBackupDir", &NamedSettings::databaseBackupDir},
     {"ZoneRestarts", &NamedSettings::zoneRestarts},
@@ -50,6 +51,7 @@ NamedSettings DefaultNamedSettings() {
   defaults.defaultDatabasePassword = "vjrx";
   defaults.updateServiceAddress = "http://127.0.0.1:8080/update";
   defaults.zoneReadySeconds = "60";
+  defaults.zoneStopSeconds = "30";
   defaults.databaseBackupsKept = "5";
   defaults.zoneRestarts = "5";
   defaults.zoneRestartMinutes = "30";

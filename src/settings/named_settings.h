@@ -26,6 +26,7 @@ struct NamedSettings {
   std::string manifestPublicKey;       // ManifestPublicKey: 128 hex digits, X then Y
   std::string rarProgramPath;          // RarProgramPath: the RAR archiver of the 898 patch
   std::string zoneReadySeconds;        // ZoneReadySeconds: how long a zone start waits for a port
+  std::string zoneStopSeconds;         // ZoneStopSeconds: how long a zone stop waits for programs to close
   std::string databaseBackupsKept;     // DatabaseBackupsKept: older database backups are listed
   std::string databaseBackupDir;       // DatabaseBackupDir: where backups go; empty: beside MySqlDir
   std::string zoneRestarts;            // ZoneRestarts: restarts of a watched zone within…
@@ -42,10 +43,10 @@ struct NamedSettings {
 // The values a new settings file starts with. ManifestPublicKey starts empty: a package
 // manifest is used only once the operator has set the key its publisher signs with.
 // RarProgramPath starts empty: the 898 patch is packed once the operator has named a RAR
-// archiver. ZoneReadySeconds starts at 60, DatabaseBackupsKept at 5, ZoneRestarts at 5 in
-// ZoneRestartMinutes 30; WatchedZones starts empty. The zone service starts nothing until
-// asked: AutoStartMySql starts at 0, AutoStartZones empty. NotifyUrl starts empty (no
-// notifications), NotifyFormat at json. DatabaseBackupDir starts empty: the
+// archiver. ZoneReadySeconds starts at 60, ZoneStopSeconds at 30, DatabaseBackupsKept at 5,
+// ZoneRestarts at 5 in ZoneRestartMinutes 30; WatchedZones starts empty. The zone service
+// starts nothing until asked: AutoStartMySql starts at 0, AutoStartZones empty. NotifyUrl
+// starts empty (no notifications), NotifyFormat at json. DatabaseBackupDir starts empty: the
 // backups then live beside the MySQL folder, wherever MySqlDir (or --mysql-dir) puts it.
 NamedSettings DefaultNamedSettings();
 

@@ -75,7 +75,7 @@ TEST(ConsoleStartup, MissingSettingsAreAddedWithTheirDefaults) {
   EXPECT_EQ(settings.mySqlDir, "D:\\MySQL");
   const std::string text = testing::ReadFixtureFile(scratch / "VelkarnSettings.ini");
   EXPECT_TRUE(text.starts_with(given + "MySqlDir=D:\\MySQL\r\nManifestAddress=")) << text;
-  EXPECT_TRUE(text.ends_with("\r\nZoneReadySeconds=60\r\nDatabaseBackupsKept=5\r\nDatabaseBackupDir=\r\n"
+  EXPECT_TRUE(text.ends_with("\r\nZoneReadySeconds=60\r\nZoneStopSeconds=30\r\nDatabaseBackupsKept=5\r\nDatabaseBackupDir=\r\n"
                              "ZoneRestarts=5\r\nZoneRestartMinutes=30\r\nWatchedZones=\r\nAutoStartMySql=0\r\nAutoStartZones=\r\n")) << text;
   LoadNamedSettings(scratch.Path());
   EXPECT_EQ(testing::ReadFixtureFile(scratch / "VelkarnSettings.ini"), text);

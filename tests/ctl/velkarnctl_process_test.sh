@@ -137,6 +137,15 @@ sys.exit(0 if [s["program"] + ":" + s["state"] for s in steps] == sys.argv[2:] e
 PY
 }
 
+# lines_reach FILE N: waits up to 30 s for FILE to hold N lines.
+lines_reach() {
+  for _ in $(seq 300); do (($(cat "$1" 2>/dev/null | grep -c .) >= $2)) && return 0; sleep 0.1; done
+  return 1
+}
+# windows_up NPC-STARTS: the NPC server, which has no port to wait for, has recorded its
+# start; a moment later every program of zone 3 has its window to be asked to close.
+windows_up() { lines_reach "$zone3/Gameserver/Npcserver.log" "$1" && sleep 1; }
+
 expect 64 zone-start 3 --timeout 0
 expect 1 zone-start 9
 json_is reason "没有这个区：9"
@@ -149,10 +158,25 @@ expect 0 zone-start 3
 steps_are MySQL:ready AccServer:ready MsgServer:ready NpcServer:started
 listens "$acc_port" || fail "zone 3's account server does not listen on $acc_port"
 listens "$msg_port" || fail "zone 3's message server does not listen on $msg_port"
+windows_up 1 || fail "zone-start 3 did not start the NPC server"
 expect 0 zone-stop 3
-steps_are NpcServer:ended MsgServer:ended AccServer:ended
+steps_are NpcServer:closed MsgServer:closed AccServer:closed
 running MsgServer.exe && fail "zone 3's message server still runs after zone-stop"
 running mysqld-nt.exe || fail "zone-stop 3 ended MySQL"
+
+# A message server that ignores the request to close is ended after --timeout seconds;
+# the two others close.
+printf '[OnClose]\r\nMsgServer=ignore\r\n' >"$zone3/Gameserver/standin.ini"
+expect 0 zone-start 3
+windows_up 2 || fail "zone-start 3 did not start the NPC server again"
+expect 64 zone-stop 3 --timeout 0
+stop_began=$(date +%s%N)
+expect 0 zone-stop 3 --timeout 2
+stop_ms=$((($(date +%s%N) - stop_began) / 1000000))
+steps_are NpcServer:closed MsgServer:ended AccServer:closed
+((stop_ms >= 2000 && stop_ms < 6000)) || fail "zone-stop 3 --timeout 2 took ${stop_ms} ms"
+running MsgServer.exe && fail "zone 3's message server still runs after zone-stop --timeout 2"
+rm "$zone3/Gameserver/standin.ini"
 
 # The watch with one restart allowed: an NPC server killed from outside is started again,
 # the second loss gives the zone up and stops it, and the command ends there.
@@ -162,11 +186,6 @@ json_is reason "没有这个区：9"
 npc_log=$zone3/Gameserver/Npcserver.log
 npc_starts=$(($(grep -c . "$npc_log") + 1))
 expect 0 zone-start 3
-# lines_reach FILE N: waits up to 30 s for FILE to hold N lines.
-lines_reach() {
-  for _ in $(seq 300); do (($(cat "$1" 2>/dev/null | grep -c .) >= $2)) && return 0; sleep 0.1; done
-  return 1
-}
 # text_in FILE TEXT COUNT: waits up to 30 s for TEXT to be in FILE COUNT times.
 text_in() {
   for _ in $(seq 300); do (($(grep -c "$2" "$1" 2>/dev/null) >= $3)) && return 0; sleep 0.1; done

@@ -1,12 +1,14 @@
 // Starting one zone behind its port gates and stopping it, over the real stand-ins: MySQL
 // that listens late or never, the account server on its LOGINLISTENPORT, the message
-// server on the port inside its program file; and two zones whose programs share their
-// names, of which only the one asked for is ended; and the zone watch, which restarts a
-// program killed from outside and gives the zone up after its limit.
+// server on the port inside its program file; two zones whose programs share their names,
+// of which only the one asked for is stopped; programs that close when asked, ignore the
+// request or answer it with a question; and the zone watch, which restarts a program
+// killed from outside and gives the zone up after its limit.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "support/scratch_directory.h"
 #include "support/standin_programs.h"
 #include "util/file_utils.h"
+#include "util/process_utils.h"
 #include "zip_fixture.h"
 #include "zoneconfig/msg_port_patch.h"
 #include "zones/zone_rules.h"
@@ -93,20 +96,34 @@ class LateMySqlHost final : public OperationHost {
   int starts_ = 0;
 };
 
-// A host whose pauses take their real time, counted.
+// A host whose pauses take their real time, counted; it answers every question with
+// `agree`, and calls `onPause` (when set) before each pause.
 struct SleepingHost final : OperationHost {
-  bool Ask(const Question&) override { return false; }
+  bool Ask(const Question&) override { return agree; }
   void Tell(const Notice& notice) override { told += notice.text; }
   void AppendProgressLine(std::string_view line) override { lines.emplace_back(line); }
   void SetProgress(int, int) override {}
   void Pause(int milliseconds) override {
     ++pauses;
+    if (onPause) onPause();
     Sleep(milliseconds);
   }
+  bool agree = false;
+  std::function<void()> onPause;
   int pauses = 0;
   std::string told;
   std::vector<std::string> lines;
 };
+
+// The captions of the process's visible top-level windows.
+std::vector<std::string> VisibleCaptionsOf(std::uint32_t processId) {
+  std::vector<std::string> captions;
+  for (const platform::WindowId window : platform::TopLevelWindowsInOrder()) {
+    const auto state = platform::QueryTopLevelWindow(window);
+    if (state && state->processId == processId && state->visible) captions.push_back(platform::ReadWindowCaption(window));
+  }
+  return captions;
+}
 
 class ZoneStartStopTest : public ::testing::Test {
  protected:
@@ -145,6 +162,14 @@ class ZoneStartStopTest : public ::testing::Test {
     PlaceStandIn("mysqld-nt.exe", program);
     WriteFixtureFile(layout_.mySqlDir + "\\my.ini", "[mysqld]\r\nport=" + std::to_string(sqlPort_) + "\r\n");
     return program;
+  }
+
+  // A program is asked to close through its window, which shows a moment after its start.
+  static void WaitForWindows(const std::vector<std::uint32_t>& ids) {
+    for (const std::uint32_t id : ids) {
+      for (int wait = 0; wait < 100 && FindProcessWindow(id) == 0; ++wait) Sleep(100);
+      ASSERT_NE(FindProcessWindow(id), 0u) << "the window of " << id << " never showed";
+    }
   }
 
   std::uint32_t StartedId(const std::string& program) {
@@ -313,9 +338,10 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
   const std::vector<std::uint32_t> ones = {StartedId(zone1.npc), StartedId(zone1.msg), StartedId(zone1.acc)};
   const std::vector<std::uint32_t> others = {StartedId(zone10.acc), StartedId(zone10.msg), StartedId(zone10.npc),
                                              StartedId(outside)};
+  ASSERT_NO_FATAL_FAILURE(WaitForWindows(ones));
 
   RecordingHost declined;
-  const ZoneProcessesReport kept = StopZoneProcesses(layout_, "1", declined);
+  const ZoneProcessesReport kept = StopZoneProcesses(layout_, "1", kDefaultZoneStopSeconds, declined);
   EXPECT_EQ(kept.result.outcome, OperationOutcome::Refused);
   ASSERT_EQ(declined.log.size(), 1u);
   const std::string question = declined.log[0];
@@ -326,9 +352,10 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
   EXPECT_EQ(question.find("S10"), std::string::npos) << question;
   for (std::uint32_t id : ones) EXPECT_TRUE(Alive(id)) << id;
 
-  RecordingHost host;
-  host.AnswerNext(true);
-  const ZoneProcessesReport report = StopZoneProcesses(layout_, "1", host);
+  // The stand-ins close their windows when asked; the pauses take real time meanwhile.
+  SleepingHost host;
+  host.agree = true;
+  const ZoneProcessesReport report = StopZoneProcesses(layout_, "1", kDefaultZoneStopSeconds, host);
   ASSERT_TRUE(report.result.IsDone()) << report.result.reason;
   ASSERT_EQ(report.steps.size(), 3u);
   const std::vector<std::string> programs = {"NpcServer", "MsgServer", "AccServer"};
@@ -338,16 +365,16 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
     EXPECT_EQ(report.steps[i].program, programs[i]);
     EXPECT_EQ(report.steps[i].path, paths[i]);
     EXPECT_EQ(report.steps[i].processId, ones[i]);
-    EXPECT_EQ(report.steps[i].state, "ended");
+    EXPECT_EQ(report.steps[i].state, "closed");
     EXPECT_FALSE(Alive(ones[i]));
   }
   // The final box of the page reads one line per program.
   EXPECT_EQ(DescribeZoneSteps(report.steps),
-            "NpcServer 已结束（进程号" + std::to_string(ones[0]) + "）：" + zone1.npc + "\r\nMsgServer 已结束（进程号" +
-                std::to_string(ones[1]) + "）：" + zone1.msg + "\r\nAccServer 已结束（进程号" +
+            "NpcServer 已关闭（进程号" + std::to_string(ones[0]) + "）：" + zone1.npc + "\r\nMsgServer 已关闭（进程号" +
+                std::to_string(ones[1]) + "）：" + zone1.msg + "\r\nAccServer 已关闭（进程号" +
                 std::to_string(ones[2]) + "）：" + zone1.acc);
-  EXPECT_EQ(std::count_if(host.log.begin(), host.log.end(),
-                          [](const std::string& entry) { return entry.starts_with("line 已结束"); }),
+  EXPECT_EQ(std::count_if(host.lines.begin(), host.lines.end(),
+                          [](const std::string& line) { return line.starts_with("已关闭"); }),
             3);
   for (std::uint32_t id : others) EXPECT_TRUE(Alive(id)) << id;
   EXPECT_TRUE(ProcessRunning("AccountServer.exe"));
@@ -356,9 +383,52 @@ TEST_F(ZoneStartStopTest, StoppingAZoneAsksThenEndsOnlyProgramsInItsOwnFolderNpc
 
   // Nothing of the zone runs any more: told so, nothing asked.
   RecordingHost again;
-  EXPECT_TRUE(StopZoneProcesses(layout_, "1", again).steps.empty());
+  EXPECT_TRUE(StopZoneProcesses(layout_, "1", kDefaultZoneStopSeconds, again).steps.empty());
   ASSERT_EQ(again.log.size(), 1u);
   EXPECT_TRUE(again.log[0].starts_with("tell 停止该区|该区没有正在运行的服务器程序")) << again.log[0];
+}
+
+TEST_F(ZoneStartStopTest, AProgramThatIgnoresTheRequestOrAsksAQuestionIsEndedAfterZoneStopSeconds) {
+  const PlacedZone zone = PlaceZone("1", "S1", false);
+  // The NPC server closes when asked, the message server ignores it, the account server asks "是否退出？".
+  WriteFixtureFile(ContainingDirectory(zone.msg) + "standin.ini", "[OnClose]\r\nMsgServer=ignore\r\n");
+  WriteFixtureFile(ContainingDirectory(zone.acc) + "standin.ini", "[OnClose]\r\nAccountServer=ask\r\n");
+  for (const std::string& program : {zone.npc, zone.msg, zone.acc}) {
+    ASSERT_TRUE(platform::StartProgram(program, "", ContainingDirectory(program))) << program;
+  }
+  const std::vector<std::uint32_t> ids = {StartedId(zone.npc), StartedId(zone.msg), StartedId(zone.acc)};
+  ASSERT_NO_FATAL_FAILURE(WaitForWindows(ids));
+
+  SleepingHost host;
+  host.agree = true;
+  bool questionShown = false;
+  host.onPause = [&] {
+    const std::vector<std::string> captions = VisibleCaptionsOf(ids[2]);
+    questionShown = questionShown || std::count(captions.begin(), captions.end(), "AccountServer") == 1;
+  };
+  const std::uint64_t began = platform::MonotonicMilliseconds();
+  const ZoneProcessesReport report = StopZoneProcesses(layout_, "1", 3, host);
+  const std::uint64_t took = platform::MonotonicMilliseconds() - began;
+
+  ASSERT_TRUE(report.result.IsDone()) << report.result.reason;
+  EXPECT_EQ(DescribeZoneSteps(report.steps),
+            "NpcServer 已关闭（进程号" + std::to_string(ids[0]) + "）：" + zone.npc + "\r\nMsgServer 已结束（进程号" +
+                std::to_string(ids[1]) + "）：" + zone.msg + "\r\nAccServer 已结束（进程号" +
+                std::to_string(ids[2]) + "）：" + zone.acc);
+  for (const std::uint32_t id : ids) EXPECT_FALSE(Alive(id)) << id;
+  EXPECT_TRUE(questionShown) << "the account server's question stood while the stop waited";
+  // The wait is the setting's 3 s, then the two are ended at once.
+  EXPECT_GE(took, 3000u);
+  EXPECT_LT(took, 6000u);
+  const auto lineAt = [&](const std::string& start) {
+    return std::find_if(host.lines.begin(), host.lines.end(),
+                        [&](const std::string& line) { return line.starts_with(start); }) -
+           host.lines.begin();
+  };
+  EXPECT_LT(lineAt("已关闭Npcserver.exe"), lineAt("等待关闭超过3秒，结束仍在运行的程序")) << ::testing::PrintToString(host.lines);
+  EXPECT_LT(lineAt("等待关闭超过3秒"), lineAt("已结束MsgServer.exe"));
+  EXPECT_LT(lineAt("已结束MsgServer.exe"), lineAt("已结束AccountServer.exe"));
+  EXPECT_LT(lineAt("已结束AccountServer.exe"), static_cast<std::ptrdiff_t>(host.lines.size()));
 }
 
 TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGivesUpAfterItsLimit) {
@@ -374,7 +444,7 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
   const std::vector<std::uint32_t> zone10Ids = {StartedId(zone10.acc), StartedId(zone10.msg), StartedId(zone10.npc)};
   const std::vector<std::uint32_t> zone1Ids = {StartedId(zone1.acc), StartedId(zone1.msg)};
 
-  ZoneWatch watch({2, 30}, {60, LoopbackPortProbe()});
+  ZoneWatch watch({2, 30}, {60, LoopbackPortProbe()}, kDefaultZoneStopSeconds);
   watch.SetWatched("1", true);
   std::vector<std::string> shown;
   std::vector<ZoneWatchReport> reports;

@@ -5,6 +5,7 @@
 
 #include "platform/processes.h"
 #include "platform/wide_text.h"
+#include "util/gbk_text.h"
 #include "util/path_text.h"
 #include "util/profile_file.h"
 #include "util/text_rules.h"
@@ -27,7 +28,16 @@ std::string CurrentDirectoryText() {
   return platform::FromWideText(directory);
 }
 
+// The program's one window answers WM_CLOSE this way; set before the window is made.
+OnClose onClose = OnClose::Close;
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE && onClose == OnClose::Ignore) return 0;
+  if (message == WM_CLOSE && onClose == OnClose::Ask) {
+    const std::wstring caption = platform::ToWideText(ProgramStem());
+    if (MessageBoxW(window, L"是否退出？", caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) DestroyWindow(window);
+    return 0;
+  }
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -60,7 +70,15 @@ void RecordStart() {
   CloseHandle(log);
 }
 
+OnClose OnCloseSetting() {
+  const std::string value = ProfileFile(ProgramFolder() + "standin.ini").Read("OnClose", ProgramStem());
+  if (EqualsIgnoringAsciiCase(value, "ignore")) return OnClose::Ignore;
+  if (EqualsIgnoringAsciiCase(value, "ask")) return OnClose::Ask;
+  return OnClose::Close;
+}
+
 int RunWindow(HINSTANCE instance, const std::wstring& caption, int show) {
+  onClose = OnCloseSetting();
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;

@@ -1,7 +1,7 @@
 #pragma once
 // What the stand-ins share: the start log beside the program, a window that runs until it
-// is closed or the process is ended, settings read from a profile file, and listeners on
-// the loopback address.
+// is closed or the process is ended (and answers a request to close as its settings say),
+// settings read from a profile file, and listeners on the loopback address.
 
 #include <winsock2.h>
 #include <windows.h>
@@ -22,7 +22,15 @@ std::string ProgramStem();
 // "2026-12-15 18:20:01.123". Tests read from it which program started when, and where.
 void RecordStart();
 
-// Shows a window with this caption and handles its events until it is closed.
+// What the window does with WM_CLOSE, from the key named like the program (its stem, e.g.
+// "MsgServer") in [OnClose] of "standin.ini" beside it: "ignore" drops it, "ask" shows the
+// question "是否退出？" (captioned with the stem) and closes only on Yes, anything else or
+// nothing closes the window, which ends the program.
+enum class OnClose { Close, Ignore, Ask };
+OnClose OnCloseSetting();
+
+// Shows a window with this caption and handles its events until it is closed; WM_CLOSE as
+// OnCloseSetting says.
 int RunWindow(HINSTANCE instance, const std::wstring& caption, int show);
 
 // The port in `key` of `section` of a profile file; `fallback` when it holds none.

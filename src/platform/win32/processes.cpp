@@ -165,6 +165,12 @@ bool TerminateProcessById(std::uint32_t processId, std::uint32_t exitCode) {
   return true;
 }
 
+bool ProcessIdRunning(std::uint32_t processId) {
+  auto process = AdoptHandle(OpenProcess(SYNCHRONIZE, FALSE, processId));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
+
 namespace {
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
   reinterpret_cast<std::vector<WindowId>*>(list)->push_back(reinterpret_cast<WindowId>(window));
@@ -176,6 +182,17 @@ std::vector<WindowId> TopLevelWindowsInOrder() {
   std::vector<WindowId> windows;
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
   return windows;
+}
+
+int PostCloseToWindowsOf(std::uint32_t processId) {
+  int posted = 0;
+  for (const WindowId window : TopLevelWindowsInOrder()) {
+    HWND hwnd = reinterpret_cast<HWND>(window);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == processId && PostMessageW(hwnd, WM_CLOSE, 0, 0)) ++posted;
+  }
+  return posted;
 }
 
 std::optional<TopLevelWindowState> QueryTopLevelWindow(WindowId window) {
