@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "net/notifier.h"
 #include "platform/processes.h"
 #include "platform/tcp_probe.h"
 #include "process/process_names.h"
@@ -20,8 +22,10 @@
 #include "standins/loopback_client.h"
 #include "support/action_record_fixture.h"
 #include "support/recording_host.h"
+#include "support/recording_http_service.h"
 #include "support/scratch_directory.h"
 #include "support/standin_programs.h"
+#include "support/standin_zones.h"
 #include "util/file_utils.h"
 #include "util/process_utils.h"
 #include "zip_fixture.h"
@@ -35,6 +39,7 @@ namespace {
 
 using testing::FreeLoopbackPort;
 using testing::PlaceStandIn;
+using testing::PlacedZone;
 using testing::ReadFixtureFile;
 using testing::ReadStartLines;
 using testing::RecordingHost;
@@ -51,11 +56,6 @@ bool Alive(std::uint32_t processId) {
                                   [&](const platform::ProcessEntry& entry) { return entry.id == processId; });
 }
 
-// A zone's three programs in their usual places, with the registry section naming them.
-struct PlacedZone {
-  std::string section, acc, msg, npc;
-  int accPort = 0, msgPort = 0;
-};
 
 // A host whose pauses take real time, that starts MySQL at its fourth pause, and that
 // notes at the n-th program's start whether the first n of the watched ports (MySQL's,
@@ -125,44 +125,9 @@ std::vector<std::string> VisibleCaptionsOf(std::uint32_t processId) {
   return captions;
 }
 
-class ZoneStartStopTest : public ::testing::Test {
+class ZoneStartStopTest : public ::testing::Test, protected testing::StandInZones {
  protected:
-  ~ZoneStartStopTest() override {
-    for (const char* name : {"AccountServer.exe", "MsgServer.exe", "Npcserver.exe", "mysqld-nt.exe"}) {
-      while (TerminateOneByName(name)) {
-      }
-    }
-  }
-
-  // A zone folder <ServerRoot>\GameServer\<dir>; the account server listens on its port
-  // only when `accListens`.
-  PlacedZone PlaceZone(const std::string& section, const std::string& dir, bool accListens) {
-    const std::string folder = layout_.serverRoot + "\\GameServer\\" + dir;
-    PlacedZone zone{section, folder + "\\ACCServer\\AccountServer.exe", folder + "\\Gameserver\\MsgServer.exe",
-                    folder + "\\Gameserver\\Npcserver.exe", FreeLoopbackPort(), FreeLoopbackPort()};
-    PlaceStandIn("AccountServer.exe", zone.acc);
-    PlaceStandIn("Npcserver.exe", zone.npc);
-    std::string bytes = ReadFixtureFile(testing::BuiltStandIn("MsgServer.exe"));
-    EXPECT_EQ(PatchMsgPortBytes(bytes, std::to_string(zone.msgPort)), MsgPortPatch::Patched);
-    WriteFixtureFile(zone.msg, bytes);
-    WriteFixtureFile(folder + "\\ACCServer\\config.ini",
-                     "[System]\r\nSERVER_TITLE=" + dir + "\r\n" +
-                         (accListens ? "LOGINLISTENPORT=" + std::to_string(zone.accPort) + "\r\n" : std::string()));
-    registry_ += "[" + section + "]\r\nDir=" + dir + "\r\nAccPort=" + std::to_string(zone.accPort) +
-                 "\r\nSqlDBPort=" + std::to_string(sqlPort_) + "\r\nAccServer=" + zone.acc +
-                 "\r\nMsgServer=" + zone.msg + "\r\nNpcServer=" + zone.npc + "\r\n";
-    CreateDirectoryPath(layout_.ConfigFolder());
-    WriteFixtureFile(layout_.RegistryPath(), registry_);
-    return zone;
-  }
-
-  // The MySQL stand-in, listening on the zones' SqlDBPort once started.
-  std::string PlaceMySql() {
-    const std::string program = layout_.mySqlDir + "\\bin\\mysqld-nt.exe";
-    PlaceStandIn("mysqld-nt.exe", program);
-    WriteFixtureFile(layout_.mySqlDir + "\\my.ini", "[mysqld]\r\nport=" + std::to_string(sqlPort_) + "\r\n");
-    return program;
-  }
+  ZoneStartStopTest() : StandInZones("zone-start-stop") {}
 
   // A program is asked to close through its window, which shows a moment after its start.
   static void WaitForWindows(const std::vector<std::uint32_t>& ids) {
@@ -171,16 +136,6 @@ class ZoneStartStopTest : public ::testing::Test {
       ASSERT_NE(FindProcessWindow(id), 0u) << "the window of " << id << " never showed";
     }
   }
-
-  std::uint32_t StartedId(const std::string& program) {
-    const auto lines = WaitForStartLines(StartLogOf(program), 1);
-    return lines.empty() ? 0 : lines[0].processId;
-  }
-
-  ScratchDirectory scratch_{"zone-start-stop"};
-  ServerLayout layout_{scratch_ / "VARazore", scratch_ / "MySQL"};
-  int sqlPort_ = FreeLoopbackPort();
-  std::string registry_;
 };
 
 TEST_F(ZoneStartStopTest, StartWaitsForLateMySqlThenStartsAccMsgNpcEachAfterThePreviousPortListens) {
@@ -433,6 +388,8 @@ TEST_F(ZoneStartStopTest, AProgramThatIgnoresTheRequestOrAsksAQuestionIsEndedAft
 
 TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGivesUpAfterItsLimit) {
   const testing::ActionRecordFixture record(scratch_ / "console", "console");
+  testing::RecordingHttpService notifications;
+  ConfigureNotifications(notifications.Url("/hook?token=t"), NotifyFormat::Json);
   const PlacedZone zone1 = PlaceZone("1", "S1", true);
   const PlacedZone zone10 = PlaceZone("10", "S10", true);
   const std::string mySql = PlaceMySql();
@@ -521,6 +478,13 @@ TEST_F(ZoneStartStopTest, AWatchedZoneRestartsAProgramKilledFromOutsideThenGives
   // of their own.
   EXPECT_EQ(record.Actions(), (std::vector<std::string>{"1 start done", "10 start done", "1 restart done",
                                                         "1 restart done", "1 give-up done"}));
+  // The restarts that worked are nobody's business; the giving up is sent once.
+  ASSERT_TRUE(FlushNotifications(std::chrono::seconds(20)));
+  ConfigureNotifications("", NotifyFormat::Json);
+  const std::vector<testing::ReceivedRequest> sent = notifications.WaitFor(2, 1000);
+  ASSERT_EQ(sent.size(), 1u);
+  const std::string& body = sent[0].body;
+  EXPECT_NE(body.find(R"("event":"give-up","zone":"1")"), std::string::npos) << body;
 }
 
 }  // namespace
