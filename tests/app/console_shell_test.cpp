@@ -76,7 +76,8 @@ TEST(ConsoleStartup, MissingSettingsAreAddedWithTheirDefaults) {
   const std::string text = testing::ReadFixtureFile(scratch / "VelkarnSettings.ini");
   EXPECT_TRUE(text.starts_with(given + "MySqlDir=D:\\MySQL\r\nManifestAddress=")) << text;
   EXPECT_TRUE(text.ends_with("\r\nZoneReadySeconds=60\r\nZoneStopSeconds=30\r\nDatabaseBackupsKept=5\r\nDatabaseBackupDir=\r\n"
-                             "ZoneRestarts=5\r\nZoneRestartMinutes=30\r\nWatchedZones=\r\nAutoStartMySql=0\r\nAutoStartZones=\r\n")) << text;
+                             "ZoneRestarts=5\r\nZoneRestartMinutes=30\r\nWatchedZones=\r\nAutoStartMySql=0\r\nAutoStartZones=\r\n"
+                             "NotifyUrl=\r\nNotifyFormat=json\r\n")) << text;
   LoadNamedSettings(scratch.Path());
   EXPECT_EQ(testing::ReadFixtureFile(scratch / "VelkarnSettings.ini"), text);
 }
