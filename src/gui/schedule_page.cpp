@@ -19,8 +19,10 @@ constexpr char kScheduleTitle[] = "计划任务";
 constexpr int kMinuteMs = 60 * 1000;
 
 std::vector<platform::Column> Columns() {
-  return {{"编号", 40},     {"类型", 112},     {"执行时间", 124}, {"区", 66},   {"保留备份", 60},
-          {"下次执行", 106}, {"上次执行", 106}, {"上次结果", 64},  {"说明", 240}};
+  // The columns before 说明 fill the list's width; 说明 scrolls into view (the box under the
+  // list shows it in full).
+  return {{"编号", 36},     {"类型", 118},     {"执行时间", 130}, {"区", 88},   {"保留备份", 60},
+          {"下次执行", 104}, {"上次执行", 104}, {"上次结果", 60},  {"说明", 320}};
 }
 
 // What "立即执行" will do, for the operator to agree to.
@@ -60,13 +62,13 @@ struct SchedulePage::RunShared {
 };
 
 SchedulePage::SchedulePage(SchedulePageLinks links)
-    : list(links.page.AddListView({{"计划任务列表", "", {8, 8, 700, 272}}, Columns(), {}})),
-      notes(links.page.AddTextBox({{"计划任务说明", "", {8, 288, 700, 62}}, true, false, true})),
-      add(links.page.AddButton({"按钮_添加计划", "添加", {8, 360, 84, 28}})),
-      change(links.page.AddButton({"按钮_修改计划", "修改", {100, 360, 84, 28}})),
-      remove(links.page.AddButton({"按钮_删除计划", "删除", {192, 360, 84, 28}})),
-      runNow(links.page.AddButton({"按钮_立即执行", "立即执行", {284, 360, 84, 28}})),
-      refresh(links.page.AddButton({"按钮_刷新计划", "刷新", {624, 360, 84, 28}})),
+    : list(links.page.AddListView({{"计划任务列表", "", {6, 8, 706, 272}}, Columns(), {}})),
+      notes(links.page.AddTextBox({{"计划任务说明", "", {6, 288, 706, 62}}, true, false, true})),
+      add(links.page.AddButton({"按钮_添加计划", "添加", {6, 360, 84, 28}})),
+      change(links.page.AddButton({"按钮_修改计划", "修改", {98, 360, 84, 28}})),
+      remove(links.page.AddButton({"按钮_删除计划", "删除", {190, 360, 84, 28}})),
+      runNow(links.page.AddButton({"按钮_立即执行", "立即执行", {282, 360, 84, 28}})),
+      refresh(links.page.AddButton({"按钮_刷新计划", "刷新", {628, 360, 84, 28}})),
       links_(std::move(links)),
       runShared_(std::make_shared<RunShared>()) {
   list.onSelectionChange = [this] { ShowChosen(); };
