@@ -336,6 +336,27 @@ TEST_F(SchedulePageTest, RunningARestartNowAsksFirstShowsItRunningAndEndsWithIts
   for (const std::string& program : {acc, msg, npc}) testing::WaitForStartLines(testing::StartLogOf(program), 2);
 }
 
+TEST_F(SchedulePageTest, TheQuestionBeforeARunNowSaysWhatTheRunWillDoAndNoRunsNothing) {
+  WriteSchedules("1=restart daily 04:00 zones=1,3\r\n2=restart daily 04:00\r\n3=maintenance daily 05:00 keep=5\r\n");
+  const std::vector<std::string> questions = {
+      "立即执行计划任务1（重启区服）？\r\n将依次停止并重新启动1,3区。\r\n执行期间区内玩家将掉线。",
+      "立即执行计划任务2（重启区服）？\r\n将依次停止并重新启动全部运行中的区。\r\n执行期间区内玩家将掉线。",
+      "立即执行计划任务3（维护（备份数据库））？\r\n将停止全部运行中的区和MySQL，备份各区的数据库（每个数据库保留本计划"
+      "最近5份备份），然后重新启动MySQL和原来运行的区。\r\n执行期间区内玩家将掉线。",
+  };
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    page_.list.ClickRow(row);
+    page_.runNow.Click();
+    ASSERT_EQ(f_.windows.Messages().size(), static_cast<std::size_t>(row + 1));
+    EXPECT_EQ(f_.windows.Messages().back(),
+              (ShownMessage{questions[static_cast<std::size_t>(row)], "计划任务", MessageForm::YesNo}));
+    EXPECT_EQ(page_.list.Cell(row, SchedulePage::kOutcome), "");
+    EXPECT_TRUE(page_.runNow.Enabled());
+  }
+  EXPECT_EQ(ScheduleBook(f_.scratch.Path()).State(3).lastRun, "") << "a run the operator declined ran";
+}
+
 TEST_F(SchedulePageTest, RunningNowWhileAnotherProcessOperationRunsIsRefused) {
   WriteSchedules("1=restart daily 04:00 zones=1\r\n");
   page_.list.ClickRow(0);
