@@ -116,9 +116,10 @@ void SchedulePage::Refresh() {
       cells[kLastRun] = state.lastRun;
       cells[kOutcome] = ScheduleOutcomeText(state.outcome);
       cells[kText] = state.text;
-      auto runLine = runLines_.find(schedule.id);
+      // A run's line stays until its run has ended.
+      const auto runLine = runLines_.find(schedule.id);
       if (runLine != runLines_.end() && state.outcome != kScheduleRunning && running_ != schedule.id) {
-        runLine = runLines_.erase(runLine);
+        runLines_.erase(runLine);
       } else if (runLine != runLines_.end()) {
         cells[kOutcome] = ScheduleOutcomeText(kScheduleRunning) + (runLine->second.empty() ? "" : "：" + runLine->second);
       }
