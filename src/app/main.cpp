@@ -14,6 +14,8 @@
 #include "net/notifier.h"
 #include "operations/action_record_file.h"
 #include "platform/processes.h"
+#include "gui/schedule_page.h"
+#include "gui/schedule_runner_panel.h"
 #include "gui/service_page.h"
 #include "gui/zone_watch_panel.h"
 #include "platform/win32/win32_window_system.h"
@@ -52,6 +54,18 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   ZoneWatchPanel zoneWatch({*windows, mainWindow.Window(), zoneList, services, console.settings, programDirectory});
   // The operator's stops leave a watched zone stopped.
   services.beforeZoneStop = [&](const std::string& section) { zoneWatch.Disarm(section); };
+  // The schedules' runs read the settings at each run and disarm the watch as the
+  // operator's stops do.
+  const auto scheduleRunLinks = [&] {
+    return ScheduleRunLinks{console.settings.Layout(),
+                            ZoneReadiness{ZoneReadySecondsFrom(console.settings.zoneReadySeconds), LoopbackPortProbe()},
+                            [&](const std::string& section) { zoneWatch.Disarm(section); },
+                            ZoneStopSecondsFrom(console.settings.zoneStopSeconds)};
+  };
+  SchedulePage schedules({*windows, mainWindow.Window(), mainWindow.SchedulesPage(), programDirectory,
+                          services.ProcessGate(), scheduleRunLinks, CurrentScheduleMinute});
+  ScheduleRunnerPanel scheduleRunner({*windows, mainWindow.Window(), schedules, services.ProcessGate(),
+                                      programDirectory, scheduleRunLinks, CurrentScheduleMinute});
   DeploymentPage deployment({*windows, mainWindow.Window(), mainWindow.ConsolePage(), mainWindow.deployMenu, zoneList,
                              console.settings, console.busyZones, configOptions,
                              [&](SharedServer server, bool running) { services.ShowSharedServer(server, running); },
@@ -104,6 +118,7 @@ extern "C" int __stdcall wWinMain(void*, void*, wchar_t*, int) {
   if (shell.RunStartup() != StartupOutcome::Ready) return 1;
   ConfigureNotifications(console.settings.notifyUrl, NotifyFormatFrom(console.settings.notifyFormat));
   zoneWatch.Begin();
+  scheduleRunner.Begin();
   windows->RunEventLoop(mainWindow.Window());
   return 0;
 }

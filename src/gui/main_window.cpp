@@ -42,7 +42,7 @@ MainWindow::MainWindow(platform::WindowSystem& windows)
       pages(window_->AddPageControl(
           {{"选择夹1", "", kPagesArea}, {"服务器管理", "网站列表操作", "关于工具", "部署程序"}})),
       serverPages(pages.Page(kServerManagementPage)
-                      .AddPageControl({{"选择夹3", "", kInnerPagesArea}, {"主控制台", "设置"}})),
+                      .AddPageControl({{"选择夹3", "", kInnerPagesArea}, {"主控制台", "设置", "计划任务"}})),
       sitePages(pages.Page(kSitePage).AddPageControl(
           {{"选择夹2", "", kInnerPagesArea}, {"列表编辑", "补丁制作"}})),
       browser(pages.Page(kAboutPage).AddWebBrowser({"超文本浏览框1", "", kInnerPagesArea})),

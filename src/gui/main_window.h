@@ -25,12 +25,14 @@ class MainWindow {
   static constexpr int kAboutPage = 2;
   static constexpr int kConsolePage = 0;
   static constexpr int kSettingsPage = 1;
+  static constexpr int kSchedulesPage = 2;
 
   explicit MainWindow(platform::WindowSystem& windows);
 
   platform::Window& Window() { return *window_; }
   platform::Container& ConsolePage() { return serverPages.Page(kConsolePage); }
   platform::Container& SettingsPage() { return serverPages.Page(kSettingsPage); }
+  platform::Container& SchedulesPage() { return serverPages.Page(kSchedulesPage); }
   // "魔域热更新" and "手游列表更改", which the package label shows.
   void ShowToolButtons(bool visible) {
     hotUpdateButton.SetVisible(visible);
@@ -50,7 +52,7 @@ class MainWindow {
 
   // Pages.
   platform::PageControl& pages;        // "选择夹1": 服务器管理, 网站列表操作, 关于工具, 部署程序
-  platform::PageControl& serverPages;  // "选择夹3": 主控制台, 设置
+  platform::PageControl& serverPages;  // "选择夹3": 主控制台, 设置, 计划任务
   platform::PageControl& sitePages;    // "选择夹2": 列表编辑, 补丁制作
   platform::WebBrowser& browser;       // "超文本浏览框1"
   platform::PageControl& deployPages;  // "选择夹4": 高级设置, 复古版本, 微变版本, 变态版本

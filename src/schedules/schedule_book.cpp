@@ -93,12 +93,14 @@ OperationResult ScheduleBook::Change(const Schedule& schedule, ScheduleMinute no
   return OperationResult::Done();
 }
 
-OperationResult ScheduleBook::Remove(int id) {
+OperationResult ScheduleBook::Remove(int id) { return RemoveLine(std::to_string(id)); }
+
+OperationResult ScheduleBook::RemoveLine(const std::string& key) {
   const std::vector<ScheduleLine> lines = Lines();
-  const bool listed = std::any_of(lines.begin(), lines.end(),
-                                  [id](const ScheduleLine& line) { return line.key == std::to_string(id); });
-  if (!listed) return OperationResult::Refused("没有这个计划任务：" + std::to_string(id));
-  if (!ProfileFile(SettingsPath()).RemoveKey(kSchedulesSection, std::to_string(id))) {
+  const bool listed =
+      std::any_of(lines.begin(), lines.end(), [&key](const ScheduleLine& line) { return line.key == key; });
+  if (!listed) return OperationResult::Refused("没有这个计划任务：" + key);
+  if (!ProfileFile(SettingsPath()).RemoveKey(kSchedulesSection, key)) {
     return FileFailure("无法写入设置文件", SettingsPath());
   }
   return OperationResult::Done();

@@ -46,6 +46,8 @@ class ScheduleBook {
   // The schedule of the same id, changed; its runs count from `now` again.
   OperationResult Change(const Schedule& schedule, ScheduleMinute now);
   OperationResult Remove(int id);
+  // The line of that key, also one that names no usable id ("abc=…" written by hand).
+  OperationResult RemoveLine(const std::string& key);
 
   ScheduleRunState State(int id) const;
   bool SaveState(int id, const ScheduleRunState& state) const;

@@ -2,12 +2,15 @@
 
 #include "gui/console_shell.h"
 #include "gui/product_caption.h"
+#include "gui/schedule_page.h"
 #include "update/product_version.h"
 #include "platform/named_event.h"
 #include "platform/wide_text.h"
 #include "platform/win32/win32_window_system.h"
 #include "support/scratch_directory.h"
 #include "win32_test_support.h"
+
+#include <commctrl.h>
 
 namespace velkarn {
 namespace {
@@ -109,6 +112,43 @@ TEST(ConsoleOnWin32, StartsUpAndOpensOnTheSettingsPage) {
   EXPECT_EQ(mainWindow.pages.SelectedPage(), MainWindow::kAboutPage);
   mainWindow.Window().Close();
   EXPECT_FALSE(mainWindow.Window().IsOpen());
+}
+
+// The page "计划任务" on real windows: every control inside the page, the list filled.
+TEST(ConsoleOnWin32, TheSchedulesPageLaysOutInsideItsPage) {
+  testing::ScratchDirectory scratch("win32-schedules");
+  testing::WriteFixtureFile(scratch / "VelkarnSettings.ini",
+                            "[Schedules]\r\n1=restart daily 04:00 zones=1,3\r\n"
+                            "2=maintenance weekly mon,thu 05:30 keep=7\r\n3=reboot daily 06:00\r\n");
+  auto windows = platform::MakeWin32WindowSystem();
+  MainWindow mainWindow(*windows);
+  OperationGate gate;
+  SchedulePage page({*windows, mainWindow.Window(), mainWindow.SchedulesPage(), scratch.Path(), gate,
+                     [] { return ScheduleRunLinks{}; }, CurrentScheduleMinute});
+  mainWindow.Window().Show();
+  mainWindow.serverPages.ClickPage(MainWindow::kSchedulesPage);
+  EXPECT_EQ(mainWindow.serverPages.PageTitle(MainWindow::kSchedulesPage), "计划任务");
+  EXPECT_EQ(page.list.RowCount(), 3);
+  EXPECT_EQ(page.list.Cell(2, SchedulePage::kKind), "无法使用");
+
+  const HWND pages = platform::win32::testing::HandleOf(mainWindow.serverPages);
+  RECT inside{};
+  GetClientRect(pages, &inside);
+  SendMessageW(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&inside));
+  for (platform::Control* control : std::initializer_list<platform::Control*>{
+           &page.list, &page.notes, &page.add, &page.change, &page.remove, &page.runNow, &page.refresh}) {
+    SCOPED_TRACE(control->Name());
+    const HWND handle = platform::win32::testing::HandleOf(*control);
+    EXPECT_TRUE(IsWindowVisible(handle));
+    RECT place{};
+    GetWindowRect(handle, &place);
+    MapWindowPoints(nullptr, pages, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_GE(place.left, inside.left);
+    EXPECT_GE(place.top, inside.top);
+    EXPECT_LE(place.right, inside.right);
+    EXPECT_LE(place.bottom, inside.bottom);
+  }
+  mainWindow.Window().Close();
 }
 
 // Velkarn.exe itself, closed by another program the way Task Manager or a logoff closes
