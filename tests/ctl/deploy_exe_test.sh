@@ -26,9 +26,8 @@ cleanup() {
 trap cleanup EXIT
 rm -rf "$root" "$mysql" "$backups" "$drive_d/VkDeployElsewhere"
 failures=0
+source "$(dirname "$0")/script_support.sh"
 
-winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect() {
   local want=$1
   shift

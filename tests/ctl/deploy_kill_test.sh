@@ -12,10 +12,8 @@ run=("$@" "$exe")
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkarn-deploy-kill.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 failures=0
+source "$(dirname "$0")/script_support.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
 
 root="$tmp/VARazore"
 mysql="$tmp/MySQL"

@@ -14,11 +14,9 @@ tools="$here/../../tools"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkarn-deploy-db.XXXXXX")
 trap 'mariadb_stop; rm -rf "$tmp"' EXIT
 failures=0
+source "$(dirname "$0")/script_support.sh"
 source "$here/mariadb_support.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# A host path as the program sees it: Wine maps / to drive Z:.
-winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 # expect CODE ARGS...: runs velkarnctl, keeps its output in $tmp/out and $tmp/err.
 expect() {
   local want=$1
@@ -28,7 +26,6 @@ expect() {
   [[ $got == "$want" ]] || { fail "velkarnctl $* exited $got, expected $want"; cat "$tmp/out" "$tmp/err"; }
 }
 contains() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
-gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
 
 # A 1640 server root with two zones and the database template; MySQL's data folder empty.
 # The backups go beside the MySQL folder.

@@ -13,9 +13,8 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkarn-process.XXXXXX")
 mine=$(basename "$tmp")
 trap 'pkill -f "$mine" 2>/dev/null; rm -rf "$tmp"' EXIT
 failures=0
+source "$(dirname "$0")/script_support.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 expect() {
   local want=$1
   shift
@@ -30,8 +29,6 @@ import json, sys
 sys.exit(0 if str(json.load(open(sys.argv[1], encoding="utf-8")).get(sys.argv[2])) == sys.argv[3] else 1)
 PY
 }
-gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 # started LOG: the number of start lines the program has recorded (waiting up to 20 s for one).
 started() {
   for _ in $(seq 200); do [[ -s $1 ]] && break; sleep 0.1; done

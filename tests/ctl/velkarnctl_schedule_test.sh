@@ -15,11 +15,9 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkarn-schedule.XXXXXX")
 mine=$(basename "$tmp")
 trap 'mariadb_stop; pkill -f "$mine" 2>/dev/null; rm -rf "$tmp"' EXIT
 failures=0
+source "$(dirname "$0")/script_support.sh"
 source "$here/mariadb_support.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
-gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
 expect() {
   local want=$1
   shift

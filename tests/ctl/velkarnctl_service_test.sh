@@ -36,9 +36,8 @@ trap cleanup EXIT
 wineserver -p >/dev/null 2>&1
 wine cmd /c exit </dev/null >/dev/null 2>&1
 failures=0
+source "$(dirname "$0")/script_support.sh"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 ctl() { timeout 120 wine "$tmp/app/velkarnctl.exe" "$@" </dev/null; }
 expect() {
   local want=$1
@@ -54,8 +53,6 @@ import json, sys
 sys.exit(0 if str(json.load(open(sys.argv[1], encoding="utf-8")).get(sys.argv[2])) == sys.argv[3] else 1)
 PY
 }
-gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 running() { pgrep -f "$mine.*$1" >/dev/null; }
 # lines_reach FILE N: waits up to 60 s for FILE to hold N lines.
 lines_reach() {

@@ -1,0 +1,10 @@
+# Shell functions the test scripts of the real programs share. Sourced at the top of a
+# script; fail() counts into the script's $failures.
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# A host path as the program sees it: Wine maps / to drive Z:.
+winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
+# Standard input as GBK with CR LF line ends, as the console's files hold text.
+gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
+# A TCP port of 127.0.0.1 that nothing listens on now.
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
