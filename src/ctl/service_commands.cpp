@@ -70,12 +70,6 @@ Json NotesJson(const std::vector<ServiceNote>& notes) {
 // the operator hears of.
 constexpr std::uint64_t kAfterBootMs = 10 * 60 * 1000;
 
-// The notifications as the settings file names them now.
-void FollowNotifySettings(const std::string& settingsPath) {
-  const NamedSettings settings = ReadNamedSettingsFile(settingsPath);
-  ConfigureNotifications(settings.notifyUrl, NotifyFormatFrom(settings.notifyFormat));
-}
-
 // "系统启动后，区服守护服务已启动：<what the boot did>".
 std::string BootText(const std::vector<ServiceNote>& notes) {
   std::string text = "系统启动后，区服守护服务已启动";
@@ -110,11 +104,9 @@ std::vector<ServiceNote> RunService(const std::string& settingsPath, platform::S
   ScheduleKeeper schedules(ServiceScheduleLinks(settingsPath, service));
   std::unique_ptr<platform::NamedLock> scheduleLock;
   MySqlStopWatch mySql;
-  FollowNotifySettings(settingsPath);
   std::vector<ServiceNote> kept = service.Boot();
   if (platform::MillisecondsSinceBoot() < kAfterBootMs) Notify({"service-started", "", BootText(kept)});
   while (!control.WaitForStop(kZoneWatchIntervalMs)) {
-    FollowNotifySettings(settingsPath);
     std::vector<ServiceNote> notes = service.Look();
     if (const std::optional<std::string> stopped = mySql.Look(ActionRecordProgramFolder())) {
       Notify({"mysql-stopped", "", *stopped});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/notifier.h"
 #include "operations/action_record_file.h"
 #include "platform/file_system.h"
 #include "process/server_services.h"
@@ -44,6 +45,7 @@ std::optional<NamedSettings> ZoneService::ReadSettings(std::vector<ServiceNote>&
     notes.push_back({"", "无法读取设置文件" + settingsPath_ + "，服务等设置文件可读后再继续", true});
   }
   settingsUnreadable_ = !settings;
+  if (settings) ConfigureNotifications(settings->notifyUrl, NotifyFormatFrom(settings->notifyFormat));
   return settings;
 }
 

@@ -50,7 +50,8 @@ class ZoneService {
  private:
   class ServiceHost;
 
-  // The settings now, or nullopt with a note the first time they can't be read.
+  // The settings now, or nullopt with a note the first time they can't be read. The
+  // notifications follow the address they name.
   std::optional<NamedSettings> ReadSettings(std::vector<ServiceNote>& notes);
   void TakeLockIfFree(std::vector<ServiceNote>& notes);
   void StartMySqlWhenReady(const NamedSettings& settings, std::vector<ServiceNote>& notes);

@@ -151,6 +151,9 @@ class Run {
       report_.done.push_back("已备份数据库“" + database + "”为 " + backup);
       DeleteOldBackups(database);
     }
+    if (!report_.deletedBackups.empty()) {
+      report_.done.push_back("已删除旧备份" + std::to_string(report_.deletedBackups.size()) + "个");
+    }
   }
 
   void DeleteOldBackups(const std::string& database) {
@@ -167,9 +170,6 @@ class Run {
       } else {
         report_.notDone.push_back("旧备份未能删除：" + DescribeResult(removed));
       }
-    }
-    if (!report_.deletedBackups.empty()) {
-      report_.done.push_back("已删除旧备份" + std::to_string(report_.deletedBackups.size()) + "个");
     }
   }
 

@@ -8,3 +8,16 @@ winpath() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 gbk() { iconv -f UTF-8 -t GBK | sed 's/$/\r/'; }
 # A TCP port of 127.0.0.1 that nothing listens on now.
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+# listens PORT: something accepts connections on 127.0.0.1:PORT (waiting up to 20 s).
+listens() {
+  python3 - "$1" <<'PY'
+import socket, sys, time
+for _ in range(200):
+    try:
+        socket.create_connection(("127.0.0.1", int(sys.argv[1])), 5).close()
+        sys.exit(0)
+    except OSError:
+        time.sleep(0.1)
+sys.exit(1)
+PY
+}

@@ -35,19 +35,6 @@ started() {
   [[ -f $1 ]] && grep -c . "$1" || echo 0
 }
 running() { pgrep -f "$mine.*$1" >/dev/null; }
-# listens PORT: something accepts connections on 127.0.0.1:PORT (waiting up to 20 s).
-listens() {
-  python3 - "$1" <<'PY'
-import socket, sys, time
-for _ in range(200):
-    try:
-        socket.create_connection(("127.0.0.1", int(sys.argv[1])), 5).close()
-        sys.exit(0)
-    except OSError:
-        time.sleep(0.1)
-sys.exit(1)
-PY
-}
 
 root="$tmp/VARazore"
 mysql="$tmp/MySQL"

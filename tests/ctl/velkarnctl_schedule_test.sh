@@ -27,18 +27,6 @@ expect() {
 }
 # json PYTHON-EXPRESSION: the expression over the last command's JSON result `r`.
 json() { python3 -c 'import json, sys; r = json.load(open(sys.argv[1], encoding="utf-8")); print(eval(sys.argv[2]))' "$tmp/out" "$1"; }
-listens() {
-  python3 - "$1" <<'PY'
-import socket, sys, time
-for _ in range(200):
-    try:
-        socket.create_connection(("127.0.0.1", int(sys.argv[1])), 5).close()
-        sys.exit(0)
-    except OSError:
-        time.sleep(0.1)
-sys.exit(1)
-PY
-}
 
 root="$tmp/VARazore"
 mysql="$tmp/MySQL"
@@ -55,7 +43,7 @@ bash "$here/../../tools/demo-packages/make-database-template.sh" "$root/Tool/数
 cp "$standins/mysqld-nt.exe" "$mysql/bin/mysqld-nt.exe"
 cp "$standins/mysqld-nt.exe" "$mysql/bin/mysqld.exe"
 cp "$standins/强制启动.exe" "$mysql/"
-mysql_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+mysql_port=$(free_port)
 printf '[mysqld]\r\nport=%s\r\n' "$mysql_port" >"$mysql/my.ini"
 printf '[Settings]\r\nServerRoot=%s\r\nMySqlDir=%s\r\n' "$(winpath "$root")" "$(winpath "$mysql")" \
   >"$tmp/VelkarnSettings.ini"
